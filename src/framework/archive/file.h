@@ -1,0 +1,20 @@
+// Whole files, read into memory and written so that a failure never damages the old contents.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/archive/archive_error.h"
+
+namespace qv {
+
+// Reads a file that others may hold open. Throws FileException.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+
+// Writes a new file beside `path` and renames it over the old one. Throws FileException, and then
+// leaves the old file as it was and nothing else behind.
+void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace qv
