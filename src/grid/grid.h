@@ -5,14 +5,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/platform.h"
+#include "grid/input_state.h"
+#include "grid/selection.h"
+#include "grid/text_block.h"
 #include "model/cell_settings.h"
 #include "model/indexes.h"
 
 namespace qv {
 
 class CQVGridCellObject;
+struct CQVGridSettings;
 
 class CQVGrid {
  public:
@@ -89,8 +94,100 @@ class CQVGrid {
   // Hit testing, cursors and resizing with the mouse (grid_tracking.cpp).
 
   // The selection and the current cell (grid_selection.cpp).
+  const Selection& GetSelection() const { return selection_; }
+  // Stores rectangle `index` (appending past the end) and makes `current` the current cell. With
+  // `reset` it repaints, and index 0 replaces the whole selection.
+  void SetSelectionRect(CellRange range, CellPos current, int index, bool reset);
+  std::optional<CellRange> GetSelectionRect(int index) const;
+  void ClearSelectionRects() { selection_.Clear(); }
+  void SaveSelectionList() { selection_.Save(); }
+  void SortSelectionRects(bool ascending) { selection_.Sort(ascending); }
+  int FindSelectionRect(int row, int column) const { return selection_.Find({row, column}); }
+  bool IsCellSelected(int row, int column, int sheet = kCurrentSheet) const;
+  bool IsLineSelected(Axis axis, int line, int sheet = kCurrentSheet) const;
+  bool IsRowSelected(int row, int sheet = kCurrentSheet) const {
+    return IsLineSelected(Axis::Row, row, sheet);
+  }
+  bool IsColumnSelected(int column, int sheet = kCurrentSheet) const {
+    return IsLineSelected(Axis::Column, column, sheet);
+  }
+  // Selects whole lines, one rectangle each from `index` on, and repaints once. Index 0 replaces
+  // the selection.
+  void SelectLines(Axis axis, LineRun lines, int index, bool redraw = true, bool setCurrent = true);
+  void SelectRow(int row, int index, bool redraw = true, bool setCurrentRow = true) {
+    SelectLines(Axis::Row, {row, row}, index, redraw, setCurrentRow);
+  }
+  void SelectColumn(int column, int index) { SelectLines(Axis::Column, {column, column}, index); }
+  void DeselectRow(int row, bool setCurrentRow);
+  // Runs before a rectangle is stored: fits it to the sheet and to merged cells, and commits a
+  // pending new record. When that fails, `next` becomes the failing cell.
+  void AdjustSelectionForMergedCells(CellPos& next, CellRange& range, WholeLines kind);
+  // Makes the selection and the current cell follow inserted (delta > 0) or deleted lines.
+  void ShiftSelection(Axis axis, int first, int delta);
+  void SaveSelection(CQVGridSettings& record) const;
+  void RestoreSelection(const CQVGridSettings& record);
+  void InvalidateSelection();
+  // Invalidates the row's header cell when it shows an edit indicator.
+  void InvalidateEditIndicator(int row);
+
+  // Whole-row selections have no current column, and whole-column selections no current row.
+  CellPos CurrentCell() const { return current_.position; }
+  int CurrentRow() const { return current_.position.row; }
+  int CurrentColumn() const { return current_.position.column; }
+  // Moves the current cell as a click with `keys` (MK_SHIFT, MK_CONTROL) would; -1, -1 leaves none.
+  // False when an invalid cell refuses to be left.
+  bool SetCurrentCell(int row, int column, UINT keys = 0,
+                      ScrollOption rowScroll = ScrollOption::IfOffScreen,
+                      ScrollOption columnScroll = ScrollOption::IfOffScreen);
+  // Only records the position: no editor, selection or hook is involved.
+  void PlaceCurrentCell(CellPos cell) { current_.position = cell; }
+  bool ClearCurrentCell();
+  // The cell that an override leaves in `row` and `column` becomes current, without another call.
+  virtual void OnSelChange(int& row, int& column);
+  virtual void OnSetCurrentCell(int /*row*/, int /*column*/) {}
+
+  // The cell object that was activated as the current cell.
+  std::shared_ptr<CQVGridCellObject> GetActiveCell() const { return current_.activeCell.lock(); }
+  void SetActiveCell(CQVGridCellObject* cell);
+  // The cell object whose editor is open.
+  std::shared_ptr<CQVGridCellObject> GetActiveEditCell() const { return current_.editCell.lock(); }
+  void SetActiveEditCell(CQVGridCellObject* cell);
+  // Stops treating a cell object that is being disposed of as the active or the edited one.
+  void ForgetCurrentCellObject(const CQVGridCellObject& cell);
+  bool IsEditMode() const { return current_.editing; }
+  void SetEditMode(bool editing);
+  bool IsRowModified() const { return current_.rowModified; }
+  // Sets the row-modified flag and has the edit indicator drawn.
+  void MarkRowModified();
+  bool HasFocus() const { return current_.hasFocus; }
+  void SetHasFocus(bool hasFocus) { current_.hasFocus = hasFocus; }
 
   // Keyboard, mouse and timers (grid_keyboard.cpp, grid_mouse.cpp).
+  void OnKeyDown(UINT key, UINT repeat = 1, UINT flags = 0);
+  void OnChar(UINT /*character*/, UINT /*repeat*/ = 1, UINT /*flags*/ = 0) {}
+  void OnLButtonDown(UINT keys, POINT point);
+  void OnMouseMove(UINT keys, POINT point);
+  void OnLButtonUp(UINT keys, POINT point);
+  void OnLButtonDblClk(UINT keys, POINT point);
+  void OnRButtonUp(UINT keys, POINT point);
+  void OnTimer(UINT_PTR id);
+  // Whether a selection is being dragged out with the mouse.
+  bool IsSelecting() const { return mouse_.gesture == MouseState::Gesture::Selecting; }
+  // Ends a selection drag whose button release the grid will not see.
+  void EndSelecting() { mouse_.gesture = MouseState::Gesture::None; }
+  PerAxis<int> DragOffset() const { return mouse_.dragOffset; }
+  void ResetDragOffset() { mouse_.dragOffset = {}; }
+  bool GetEnableCellTips() const { return mouse_.tipsEnabled; }
+  void SetEnableCellTips(bool enable) { mouse_.tipsEnabled = enable; }
+  void SetCellTipDelay(UINT milliseconds) { mouse_.tipDelayMs = milliseconds; }
+  // Asked when the button is held on the selection. True when an OLE drag took place.
+  virtual bool StartDrag(POINT /*point*/) { return false; }
+  // Told of each scroll that the grid makes by itself, with its SB_ code and its target or -1.
+  virtual void OnAutoScroll(Axis /*axis*/, int /*code*/, int /*line*/) {}
+  virtual void OnCellClick(int /*button*/, int /*heldKeys*/, int /*row*/, int /*column*/,
+                           CQVGridCellObject* /*cell*/) {}
+  virtual void OnCellDblClick(int /*button*/, int /*heldKeys*/, int /*row*/, int /*column*/,
+                              CQVGridCellObject* /*cell*/) {}
 
   // What cell objects tell the host and ask of it.
 
@@ -99,8 +196,24 @@ class CQVGrid {
   // Sorting, seeking and replacing (grid_search.cpp).
 
   // The clipboard and text blocks (grid_clipboard.cpp).
-
-  // Delimited text files (grid_text_files.cpp).
+  bool Copy();
+  void Cut();
+  void Paste();
+  // Empties the selected cells, except the protected ones.
+  void Clear();
+  // Clear for cells that were copied or dragged away: passwords, which were not, stay too.
+  void ClearCopiedCells();
+  void DeleteSelection();
+  // The selected cells as the user may take them: passwords give empty fields.
+  std::string GetSelectionText();
+  // The current sheet's text in `range`, which may end at the whole-line mark.
+  std::string GetRangeText(CellRange range, const TextDelimiters& delimiters = {});
+  // Stores the fields as they are, into protected and header cells too.
+  void SetRangeText(std::string_view text, int row, int column, int rows, int columns,
+                    int sheet = kCurrentSheet, const TextDelimiters& delimiters = {});
+  void PasteTextBlock(std::string_view text, int row, int column, int rows, int columns,
+                      int sheet = kCurrentSheet);
+  static PerAxis<int> GetTextBlockSize(std::string_view text) { return MeasureTextBlock(text); }
 
  protected:
   // The sheet on display and its data.
@@ -108,6 +221,10 @@ class CQVGrid {
   // What is on screen.
 
   // What the user is doing.
+  friend class SelectionGestures;
+  Selection selection_;
+  CurrentCellState current_;
+  MouseState mouse_;
 
  private:
 };
