@@ -6,8 +6,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/platform.h"
+#include "grid/axis_layout.h"
+#include "grid/cell_cache.h"
+#include "grid/cell_context.h"
+#include "grid/grid_surface.h"
 #include "grid/input_state.h"
 #include "grid/selection.h"
 #include "grid/text_block.h"
@@ -17,6 +22,7 @@
 namespace qv {
 
 class CQVGridCellObject;
+class CQVGridSettings;
 struct CQVGridSettings;
 
 class CQVGrid {
@@ -87,11 +93,184 @@ class CQVGrid {
 
   // Layout, geometry and invalidation (grid_layout.cpp).
 
+  // The part of the host window that the grid may fill; all zero without a window.
+  virtual RECT GetClientRect() const;
+  // The host's turn to fit the grid into its window.
+  virtual void RecalcGridRect() = 0;
+  // First set-up, once the host window exists.
+  void InitGrid();
+  virtual void OnGridFontCreated() {}
+  void OnSize(UINT type, int width, int height);
+
+  // Lays the lines out in the client rectangle. Cell objects follow at the next cache update.
+  void RecalcLayout();
+  // Derives missing default sizes from the font, and lays out again.
+  void RecalcFixedAreas(HDC dc);
+  // Rebuilds layout and cell objects and repaints; does nothing until the grid is ready.
+  void RecalcAndRedraw();
+  // Repaints the rectangle, or the cells when it is empty.
+  void UpdateGrid(const RECT& rect = {});
+  // Takes the current sheet's record afresh, making one if there is none, and shows it.
+  void ReloadSheet();
+  // Takes the show-tabs flag from the data source, rebuilds and repaints.
+  void RebuildGrid();
+
+  const AxisLayout& Layout(Axis axis) const { return layout_[axis]; }
+  // The area that undocked cells fill.
+  RECT GetGridRect() const;
+  // The same without the fixed lines, and without the locked ones too.
+  RECT GetDataRect() const;
+  RECT GetScrollingRect() const;
+
+  // Lines on screen, hidden ones included and docked ones not.
+  int VisibleCount(Axis axis) const { return layout_[axis].VisibleCount(); }
+  bool IsLineVisible(Axis axis, int line) const { return layout_[axis].IsVisible(line); }
+  bool IsRowVisible(int row) const { return IsLineVisible(Axis::Row, row); }
+  bool IsColumnVisible(int column) const { return IsLineVisible(Axis::Column, column); }
+  bool IsCellVisible(CellPos cell) const {
+    return IsRowVisible(cell.row) && IsColumnVisible(cell.column);
+  }
+  // From a line to its screen index (kNoIndex when off screen), and back.
+  int GetGridRow(int row) const { return layout_.rows.ScreenIndex(row); }
+  int GetGridCol(int column) const { return layout_.columns.ScreenIndex(column); }
+  int LineAtScreenIndex(Axis axis, int index) const;
+  int GetRowNdx(int index) const { return LineAtScreenIndex(Axis::Row, index); }
+
+  // All zero when the cell is off screen. The span is the cell's merged block.
+  RECT GetCellRect(int row, int column, bool withSpan = false);
+  // The rectangle of a block, measured from one of its cells; all zero when that is off screen.
+  RECT GetBlockRect(CellPos cell, const CellRange& block) const;
+  RECT GetCellInnerRect(int row, int column);
+  // From a cell's rectangle to the one with its closing grid lines, and to the one for its text.
+  static RECT GetCellFrameRect(const RECT& cell);
+  virtual RECT GetTextRect(const RECT& cell) const;
+  RECT GetTextRectForDevice(HDC dc, const RECT& cell) const;
+  // Widens `rect` from its top left corner to the popup's columns; returns the rows to show.
+  int GetDropDownRect(const CQVGrid& popup, RECT& rect) const;
+
+  void InvalidateLines(Axis axis, int first, int last);
+  void InvalidateRows(int first, int last) { InvalidateLines(Axis::Row, first, last); }
+  void InvalidateColumns(int first, int last) { InvalidateLines(Axis::Column, first, last); }
+  void InvalidateCells(int top, int left, int bottom, int right);
+  // What a block of cells covers on screen, docked cells included; all zero when nothing.
+  RECT GetRangeRect(const CellRange& range) const;
+
+  // Sizing to the contents and to a device (grid_auto_size.cpp).
+
+  // Sizes for the sheet on display only, in pixels; the host is not told.
+  void StoreRowHeight(int row, float height);
+  void StoreColWidth(int column, float width);
+  // Grows lines to what their auto-sized cells need; true when a size changed.
+  bool AutoSizeCells(HDC dc);
+  // The host's chance to fit itself to the cells; true when it did, and so repaints.
+  virtual bool AutoSizeControl() { return false; }
+  void SetAutoSizeRowHeight(bool on, int sheet = kCurrentSheet);
+  void SetAutoSizeColumnWidth(bool on, int sheet = kCurrentSheet);
+  void SetAutoSizeControlHeight(bool on);
+  void SetAutoSizeControlWidth(bool on);
+  void SetAutoSizeVisibleOnly(bool on);
+  virtual void ScaleToDevice(HDC dc);
+  void RestoreScreenScale();
+
   // Painting and the cell objects on screen (grid_painting.cpp).
+
+  // Paints what the context's clip box shows, with the selection.
+  void OnPaint(HDC dc);
+  // Paints straight onto a printer or a metafile, without the selection.
+  virtual void PaintGridDirect(HDC dc);
+  // True while PaintGridDirect runs.
+  bool IsPrinting() const { return printing_; }
+  void FillBackground(const RECT& rect, HDC dc);
+
+  // Takes the sheet's font into use.
+  void CreateGdiObjects(const LOGFONT& font);
+  // These belong to the grid and stay valid as long as it lives. The grid font is null until
+  // CreateGdiObjects; bitmaps and patterns are named by resource id, and null when missing.
+  HFONT GetGridFont() const { return gridFont_; }
+  HPEN GetGridPen();
+  HFONT GetFont(const LOGFONT& font);
+  HBRUSH GetBrush(COLORREF color);
+  HPEN GetPen(int style, int width, COLORREF color);
+  HBITMAP GetBitmap(int id);
+  HBRUSH GetPatternBrush(int id);
+  // The window's context with the grid font selected, good until the next message is taken from
+  // the queue. Without a window it only measures. The host calls DeleteCachedDCs on
+  // "ClearCachedDCs" and before its window goes.
+  HDC GetGridDC();
+  void DeleteCachedDCs();
+
+  // The objects of the cells on screen (grid_cell_objects.cpp).
+
+  // Null when the cell is off screen.
+  std::shared_ptr<CQVGridCellObject> GetCellObject(int row, int column);
+  CGCOCache& CellCache() { return cellCache_; }
+  // The next full update makes every cell object anew.
+  void MarkCacheForRebuild() { cacheNeedsRebuild_ = true; }
+  // Lays out again, then brings the cell objects and the scroll bars up to date.
+  void UpdateCellCache(CacheUpdate update = CacheUpdate::Full);
+
+  // Showing the selection by inverting it (grid_inversion.cpp).
+
+  // Make the screen agree with the selection and the current cell, flipping only what differs.
+  // They also take the inversion away when the focus or a setting no longer allows it.
+  void RedrawSelection();
+  void RedrawCurrentCell();
+  // What is inverted for a selection rectangle; all zero when it is off screen.
+  RECT GetSelectionExtent(const CellRange& range) const;
 
   // Scrolling and scroll bars (grid_scrolling.cpp).
 
+  // `code` is an SB_ code; `position` is the line for the thumb codes.
+  void Scroll(Axis axis, int code, int position = 0);
+  void OnVScroll(int code, int position = 0) { Scroll(Axis::Row, code, position); }
+  void OnHScroll(int code, int position = 0) { Scroll(Axis::Column, code, position); }
+  // WM_VSCROLL and WM_HSCROLL, whose own thumb position has only 16 bits.
+  void OnScrollMessage(Axis axis, WPARAM wParam);
+  void SetFirstShown(Axis axis, int line, bool redraw, int sheet = kCurrentSheet);
+  void SetTopRow(int row, bool redraw, int sheet = kCurrentSheet) {
+    SetFirstShown(Axis::Row, row, redraw, sheet);
+  }
+  void SetLeftColumn(int column, bool redraw, int sheet = kCurrentSheet) {
+    SetFirstShown(Axis::Column, column, redraw, sheet);
+  }
+
+  // The control that scrolls the axis, or null for the window's own bar.
+  virtual HWND GetScrollBarCtrl(Axis /*axis*/) const { return nullptr; }
+  virtual void ShowScrollBar(Axis axis, bool show, bool enable);
+  // A code names bars: SB_HORZ, SB_VERT, SB_BOTH, and any other value neither.
+  void SetScrollBarVisible(int code, bool visible, bool apply);
+  void SetScrollBars(int code, bool redraw, int sheet = kCurrentSheet);
+  void SetDisableNoScroll(int code, bool redraw, int sheet = kCurrentSheet);
+  // Gives the bar its range and position, and returns the highest top row or left column.
+  int RecalcScrollRange(Axis axis, bool redraw = true);
+  // The bar's lowest and highest position.
+  std::pair<int, int> GetScrollRange(Axis axis) const;
+
   // Hit testing, cursors and resizing with the mouse (grid_tracking.cpp).
+
+  // The cell at the point (the anchor, for a merged one); the area is left at None.
+  CCellContext HitTest(POINT point);
+  // The same with the area. On a sizing edge the cell is one of the line to resize.
+  CCellContext HitTestArea(POINT point);
+  // The last classification made for the cursor or for a press.
+  const CCellContext& HitContext() const { return hitContext_; }
+  void SetHitContext(const CCellContext& context) { hitContext_ = context; }
+  virtual void SetGridCursor(UINT keys, POINT point);
+  // Shown in place of the cursors of the areas; null for none.
+  HCURSOR GetOverrideCursor() const { return overrideCursor_; }
+  void SetOverrideCursor(HCURSOR cursor) { overrideCursor_ = cursor; }
+
+  // Starts resizing the line of a hit in a sizing area.
+  void BeginResize(const CCellContext& hit);
+  const std::optional<LineResize>& GetResize() const { return resize_; }
+  // Moves the tracking line and tells the host the size so far.
+  void TrackResize(POINT point);
+  // Takes the tracking line away and returns what was being resized. Nothing is stored.
+  std::optional<LineResize> EndResize();
+
+  // The cell whose own button is held down, until the next cache update. Null ends the tracking.
+  void SetTrackingCell(const std::shared_ptr<CQVGridCellObject>& cell, bool relayout = false);
+  std::shared_ptr<CQVGridCellObject> GetTrackingCell() const { return trackingCell_.lock(); }
 
   // The selection and the current cell (grid_selection.cpp).
   const Selection& GetSelection() const { return selection_; }
@@ -219,6 +398,18 @@ class CQVGrid {
   // The sheet on display and its data.
 
   // What is on screen.
+  PerAxis<AxisLayout> layout_;
+  SIZE windowSize_{};
+  CGCOCache cellCache_{*this};
+  bool cacheNeedsRebuild_ = false;
+  GridSurface surface_;
+  HFONT gridFont_ = nullptr;
+  bool printing_ = false;
+  std::unique_ptr<CQVGridSettings> screenScale_;  // the sizes as they were before ScaleToDevice
+  CCellContext hitContext_;
+  HCURSOR overrideCursor_ = nullptr;
+  std::optional<LineResize> resize_;
+  std::weak_ptr<CQVGridCellObject> trackingCell_;
 
   // What the user is doing.
   friend class SelectionGestures;
