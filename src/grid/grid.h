@@ -369,6 +369,28 @@ class CQVGrid {
                               CQVGridCellObject* /*cell*/) {}
 
   // What cell objects tell the host and ask of it.
+  // `control` is the embedded control of an ActiveX cell, and null for any other.
+  virtual void OnCellCreateHwnd(int row, int column, CQVGridCellObject* cell, HWND editor,
+                                IDispatch* control);
+  virtual void OnCellActivate(int row, int column, CQVGridCellObject* cell, HWND editor,
+                              IDispatch* control);
+  virtual void OnCellDeactivate(int row, int column, CQVGridCellObject* cell, HWND editor,
+                                IDispatch* control);
+  virtual void OnCellDestroyHwnd(int row, int column, CQVGridCellObject* cell, HWND editor,
+                                 IDispatch* control);
+  virtual void OnCellChar(int row, int column, CQVGridCellObject* cell, UINT& character,
+                          UINT& repeat, UINT& flags);
+  virtual void OnCellKeyDown(int row, int column, CQVGridCellObject* cell, UINT& key, UINT& repeat,
+                             UINT& flags);
+  virtual void OnCellKeyUp(int row, int column, CQVGridCellObject* cell, UINT& key, UINT& repeat,
+                           UINT& flags);
+  virtual void OnCellNotify(int row, int column, CQVGridCellObject* cell, int code);
+  virtual void OnCellError(int row, int column, CQVGridCellObject* cell);
+  virtual bool ValidateCell(int row, int column, const std::string& text);
+  // The picture of a cell that has none in its settings. `alignment` holds kBitmap... bits.
+  virtual std::shared_ptr<const CellPicture> GetCellBitmap(int row, int column, bool& stretch,
+                                                           int& alignment);
+  virtual std::string GetCellTipText(int row, int column);
 
   // Adding, removing, moving, copying, hiding and locking lines (grid_structure.cpp).
 
