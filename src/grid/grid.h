@@ -7,37 +7,382 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/platform.h"
 #include "grid/axis_layout.h"
 #include "grid/cell_cache.h"
 #include "grid/cell_context.h"
+#include "grid/cell_type_map.h"
+#include "grid/device_metrics.h"
+#include "grid/edit_state.h"
 #include "grid/grid_surface.h"
 #include "grid/input_state.h"
+#include "grid/line_sizes.h"
 #include "grid/selection.h"
+#include "grid/sheet_override.h"
 #include "grid/text_block.h"
+#include "model/add_row_state.h"
 #include "model/cell_settings.h"
+#include "model/grid_settings.h"
 #include "model/indexes.h"
 
 namespace qv {
 
+class CQVContextMenu;
+struct CQVDatabaseRequest;
+class CQVDataSource;
+struct CQVDateTime;
 class CQVGridCellObject;
-class CQVGridSettings;
-struct CQVGridSettings;
+class Variant;
+struct CQVColumnSettings;
+struct CQVRowSettings;
 
 class CQVGrid {
  public:
   // Construction, the host window and copying state (grid.cpp).
+  virtual ~CQVGrid();
+  CQVGrid(const CQVGrid&) = delete;
+  CQVGrid& operator=(const CQVGrid&) = delete;
+  // Sets the header counts and the default cell class. Each constructor calls its own.
+  virtual void InitCellTypes();
+  // A strong reference to whatever owns the grid, to hold across a call that can fire an event.
+  virtual std::shared_ptr<void> KeepAlive() { return nullptr; }
+  HWND Hwnd() const { return hostWindow_; }
+  void SetHostWindow(HWND window);
+  // A grid that is not ready neither repaints nor posts messages.
+  bool IsReady() const { return ready_; }
+  void SetReady(bool ready) { ready_ = ready; }
+  const DeviceMetrics& Metrics() const { return metrics_; }
+  // Takes the source's current sheet and how it looks. Its data source is read through this grid
+  // too, but stays attached to the source.
+  void CopyGridState(const CQVGrid& source);
 
   // Sheets and their records (grid_sheets.cpp).
+  // Inside a CurrentSheetOverride the current sheet is not the one on display.
+  int CurrentSheet() const { return sheetOverride_.value_or(shownSheet_); }
+  int ShownSheet() const { return shownSheet_; }
+  int ResolveSheet(int sheet) const { return sheet == kCurrentSheet ? CurrentSheet() : sheet; }
+  // Whether Settings() and the screen belong to that sheet.
+  bool IsCurrentSheet(int sheet) const { return ResolveSheet(sheet) == shownSheet_; }
+  bool HasSheet(int sheet) const;
+  bool IsSwitchingSheet() const { return switchingSheet_; }
+  // The working copy of the shown sheet's record. The current cell and the selection are not in it.
+  const CQVGridSettings& Settings() const { return settings_; }
+  // The working copy for the sheet on display, another sheet's record, or null.
+  const CQVGridSettings* SheetSettings(int sheet) const {
+    return IsCurrentSheet(sheet) ? &settings_ : GetGridSettings(sheet);
+  }
+  // What new sheets start from.
+  CQVGridSettings& Template() { return template_; }
+  const CQVGridSettings& Template() const { return template_; }
+  // Makes one change to the sheet's record and, for the sheet on display, to the working copy.
+  // True in that case. A change to sizes or hidden lines is followed by ForgetLineIndex.
+  template <typename Change>
+  bool UpdateSheet(int sheet, Change change) {
+    if (CQVGridSettings* record = GetGridSettings(sheet)) change(*record);
+    if (!IsCurrentSheet(sheet)) return false;
+    change(settings_);
+    return true;
+  }
+  // The whole state but the auto-size flags. A null record is ignored.
+  void SaveGridSettings(CQVGridSettings* record) const;
+  void RestoreGridSettings(const CQVGridSettings* record);
+  void SaveGCOMappings(CQVGCOMappings* record) const;
+  void RestoreGCOMappings(const CQVGCOMappings* record);
+  // Gives every sheet that lacks them a record and mappings.
+  void InitSheetSettings();
+  // These change nothing for a sheet that does not exist, or while the current cell is invalid.
+  bool ActivateSheet(int sheet);
+  bool RemoveSheet(int sheet);
+  bool InsertSheet(int index, const std::string& name);
+  // The new sheet's index, or -1.
+  int AddSheet(const std::string& name);
+  // Puts the sheet in front of the one at sheet + offset. The current index stays.
+  void MoveSheet(int sheet, int offset);
+  // Commits an open editor and a pending new record. False when either fails.
+  bool CanLeaveSheet();
+  int GetSheetCount() const;
+  std::string GetSheetName(int sheet) const;
+  void SetSheetName(int sheet, const std::string& name);
+  // Asked before the grid switches to a sheet, and told once it has.
+  virtual bool AllowActivateSheet(int /*sheet*/) { return true; }
+  virtual void OnActivateSheet(int sheet);
+  virtual void OnSheetAdded(const std::string& /*name*/) {}
+  virtual void OnSheetRemoved(int /*sheet*/) {}
+  virtual void OnSheetInserted(int /*index*/, const std::string& /*name*/) {}
+  virtual void OnSheetRenamed(int /*sheet*/, const std::string& /*name*/) {}
+  virtual void OnSheetMoved(int /*sheet*/, int /*offset*/) {}
 
   // Sheet-level properties (grid_properties.cpp).
+  // Any plain value of a sheet: SetSheetValue(&CQVGridSettings::clipHeadings, true, false, 2).
+  template <typename T>
+  void SetSheetValue(T CQVGridSettings::*field, const std::type_identity_t<T>& value, bool redraw,
+                     int sheet) {
+    const bool shown = UpdateSheet(sheet, [&](CQVGridSettings& target) { target.*field = value; });
+    if (shown && redraw) RecalcAndRedraw();
+  }
+  void SetShowAddRow(bool show, bool redraw, int sheet);
+  void SetAutoSizeColumns(bool autoSize, bool redraw, int sheet);
+  void SetSheetBackColor(COLORREF color, bool redraw, int sheet);
+  void SetSheetTextColor(COLORREF color, bool redraw, int sheet);
+  void SetFixedCellColor(COLORREF color, bool redraw, int sheet);
+  void SetGridLineColor(COLORREF color, bool redraw, int sheet);
+  void SetGridOutline(bool show, bool redraw, int sheet);
+  void SetGridLines(bool show, bool redraw, int sheet);
+  void SetGridLineWidth(int width, bool redraw, int sheet);
+  void SetOleDragAndDrop(bool allow, bool redraw, int sheet);
+  void SetShowSelection(bool show, bool redraw, int sheet);
+  void SetShowCurrentCell(bool show, bool redraw, int sheet);
+  void SetSizingRegionWidth(int pixels, bool redraw, int sheet);
+  void SetThumbScroll(bool scroll, bool redraw, int sheet);
+  void SetRowColUnits(SizeUnits units, bool redraw, int sheet);
+  void SetSheetControlStyles(ControlStyles styles, bool redraw, int sheet);
+  void SetSheetExtendedControlStyle(DWORD style, bool redraw, int sheet);
+  void SetPrintCaption(const std::string& caption, bool redraw, int sheet);
+  void SetSheetSpareValue1(int value, bool redraw, int sheet);
+  void SetSheetSpareValue2(int value, bool redraw, int sheet);
+  void SetSheetSpareValue3(int value, bool redraw, int sheet);
+  // SetColSelect returns the new value; the other three the grid's previous one.
+  bool SetRowResize(bool allow, bool redraw, int sheet);
+  bool SetColResize(bool allow, bool redraw, int sheet);
+  bool SetRowSelect(bool allow, bool redraw, int sheet);
+  bool SetColSelect(bool allow, bool redraw, int sheet);
+  // List-box mode also turns row selection on and column selection off.
+  void SetSelectionMode(int flags, bool redraw, int sheet);
+  void SetFixedLines(Axis axis, int count, bool redraw, int sheet);
+  void SetFixedRows(int count, bool redraw, int sheet) {
+    SetFixedLines(Axis::Row, count, redraw, sheet);
+  }
+  void SetFixedColumns(int count, bool redraw, int sheet) {
+    SetFixedLines(Axis::Column, count, redraw, sheet);
+  }
+  void SetSheetFont(const LOGFONT& font, bool redraw, int points, int sheet);
+  void SetSheetFontName(const std::string& face, bool redraw, int sheet);
+  void SetSheetFontSize(int points, bool redraw, int sheet);
+  void SetSheetFontBold(bool bold, bool redraw, int sheet);
+  void SetSheetFontItalic(bool italic, bool redraw, int sheet);
+  void SetSheetFontStrikeThru(bool strikeThru, bool redraw, int sheet);
+  // The metrics of the shown sheet's font on the screen.
+  TEXTMETRIC GridFontMetrics() const;
+  // The menu shown outside the cells.
+  void SetContextMenu(std::shared_ptr<CQVContextMenu> menu, bool redraw, int sheet);
+  std::shared_ptr<CQVContextMenu> GetContextMenu(int sheet) const;
+  // The settings file that a data source loads when it is attached.
+  void SetGridSettingsFile(const std::string& path);
+  const std::string& GetSettingsFileName() const { return settingsFileName_; }
+  const std::string& GetSettingsFileDir() const { return settingsFileDir_; }
 
   // Counts, sizes and hidden lines (grid_sizes.cpp).
+  // Of the sheet on display. Frozen lines are the fixed and the locked ones; FirstShown is the top
+  // row or the left column.
+  int LineCount(Axis axis) const { return settings_.count[axis]; }
+  int FixedCount(Axis axis) const { return settings_.fixed[axis]; }
+  int LockedCount(Axis axis) const { return settings_.locked[axis]; }
+  int FrozenCount(Axis axis) const {
+    return SaturateToInt(std::int64_t{FixedCount(axis)} + LockedCount(axis));
+  }
+  int DockedCount(Axis axis) const { return settings_.docked[axis]; }
+  bool IsDocked(Axis axis, int line) const {
+    return line <= kDockedIndex && std::int64_t{line} + DockedCount(axis) > kDockedIndex;
+  }
+  int FirstShown(Axis axis) const { return settings_.scrollPos[axis]; }
+  // Pixel sizes for layout. Ask again after anything that can sort or restructure the sheet.
+  const LineSizes& Lines(Axis axis) const;
+  // To be called after changing the working copy's sizes or hidden lines directly.
+  void ForgetLineIndex();
+  // Lines are displayed lines throughout. Sizes and counts below 0 are stored as 0.
+  void SetLineCount(Axis axis, int count, bool redraw, int sheet);
+  void SetNumRows(int count, bool redraw, int sheet) {
+    SetLineCount(Axis::Row, count, redraw, sheet);
+  }
+  void SetNumColumns(int count, bool redraw, int sheet) {
+    SetLineCount(Axis::Column, count, redraw, sheet);
+  }
+  float GetLineSize(Axis axis, int line, SizeUnits units, int sheet) const;
+  float GetRowHeight(int row, SizeUnits units, int sheet) const {
+    return GetLineSize(Axis::Row, row, units, sheet);
+  }
+  float GetColWidth(int column, SizeUnits units, int sheet) const {
+    return GetLineSize(Axis::Column, column, units, sheet);
+  }
+  int GetScreenColWidth(int column) const;
+  void SetLineSize(Axis axis, int line, float size, bool redraw, SizeUnits units, int sheet);
+  void SetRowHeight(int row, float height, bool redraw, SizeUnits units, int sheet);
+  void SetColWidth(int column, float width, bool redraw, SizeUnits units, int sheet);
+  // Into the working copy alone, in both units, without asking the host.
+  void StoreLinePixels(Axis axis, int line, float pixels);
+  void SetDefaultLineSize(Axis axis, float size, bool redraw, SizeUnits units, int sheet);
+  void SetDefaultRowHeight(float size, bool redraw, SizeUnits units, int sheet) {
+    SetDefaultLineSize(Axis::Row, size, redraw, units, sheet);
+  }
+  void SetDefaultColumnWidth(float size, bool redraw, SizeUnits units, int sheet) {
+    SetDefaultLineSize(Axis::Column, size, redraw, units, sheet);
+  }
+  // When a default size is 0, derives them from the font that is selected into `dc`.
+  void DeriveDefaultSizes(HDC dc);
+  // Shares the rectangle's width among all columns.
+  void FitColumnsToRect(const RECT& rect);
+  bool IsLineHidden(Axis axis, int line, int sheet = kCurrentSheet) const;
+  bool IsRowHidden(int row, int sheet = kCurrentSheet) const {
+    return IsLineHidden(Axis::Row, row, sheet);
+  }
+  bool IsColumnHidden(int column, int sheet = kCurrentSheet) const {
+    return IsLineHidden(Axis::Column, column, sheet);
+  }
+  // Only records it: ShowRow and ShowColumn also see to the screen.
+  void SetLineHidden(Axis axis, int line, bool hidden, int sheet);
+  // The host may change the size before it is stored. The row is a stored row.
+  virtual void OnChangeRowHeight(int /*row*/, float& /*height*/, SizeUnits /*units*/) {}
+  virtual void OnChangeColWidth(int /*column*/, float& /*width*/, SizeUnits /*units*/) {}
 
   // Cell types (grid_cell_types.cpp).
+  const CellClass& GetCellType(int row, int column, int sheet = kCurrentSheet) const;
+  // Merges the sheet's defaults and the levels into the object: a cell beats its column, which
+  // beats its row. Any level may be null.
+  void ApplyCellSettings(const CQVCellSettings* cell, const CQVCellSettings* row,
+                         const CQVCellSettings* column, CQVGridCellObject& object) const;
+  // False for a name that is not registered.
+  bool SetDefaultCellType(std::string_view name, int sheet);
+  bool SetCellType(int row, int column, std::string_view name, int sheet);
+  bool SetRangeCellType(const CellRange& block, std::string_view name, int sheet);
+  bool SetLineCellType(Axis axis, int first, int last, std::string_view name, int sheet);
+  bool SetRowCellType(int first, int last, std::string_view name, int sheet) {
+    return SetLineCellType(Axis::Row, first, last, name, sheet);
+  }
+  bool SetColumnCellType(int first, int last, std::string_view name, int sheet) {
+    return SetLineCellType(Axis::Column, first, last, name, sheet);
+  }
+  std::string GetDefaultCellType(int sheet) const;
+  const CellClass* GetDefaultCellClass(int sheet) const;
+  // A name that is not empty also makes the cells ActiveX cells.
+  void SetCellOCXClassName(int row, int column, const std::string& className, int sheet);
+  void SetRangeOCXClassName(const CellRange& block, const std::string& className, int sheet);
+  void SetLineOCXClassName(Axis axis, int first, int last, const std::string& className, int sheet);
+  // The grid's own mappings, which decide while no data source is attached.
+  void SetLinesCellClass(Axis axis, int first, int last, const CellClass& cellClass, bool redraw);
+  void SetRowsCellClass(int first, int last, const CellClass& cellClass, bool redraw) {
+    SetLinesCellClass(Axis::Row, first, last, cellClass, redraw);
+  }
+  void SetColumnsCellClass(int first, int last, const CellClass& cellClass, bool redraw) {
+    SetLinesCellClass(Axis::Column, first, last, cellClass, redraw);
+  }
+  void AddBlockCellClass(const CellRange& block, const CellClass& cellClass, bool redraw);
+  void SetGridDefaultCellType(const CellClass& cellClass, bool redraw);
+  // Makes them follow inserted (delta > 0) or deleted lines.
+  void ShiftCellTypes(Axis axis, int first, int delta);
+  // Also empties the cell cache.
+  void ClearCellTypeMappings();
 
   // Cell values and other calls that go to the data source (grid_data.cpp).
+  // Without a data source these do nothing and read as empty.
+  CQVDataSource* DataSource() const { return dataSource_; }
+  // The source is not owned: detach it before deleting it. Attaching the source that is attached
+  // already keeps its sheets' records.
+  virtual void AttachDataSource(CQVDataSource* source);
+  void DetachDataSource();
+  // Attaches an in-memory source that the grid owns.
+  void CreateDefaultDataSource();
+  bool IsDesignMode() const;
+  void SetDesignMode(bool design);
+  bool GetShowTabs() const { return showTabs_; }
+  void SetShowTabs(bool show, bool redraw);
+
+  // Cells of the current sheet. A failed store marks the cell invalid; StoreCellText also shows
+  // the error, and SetCellValue does neither.
+  virtual std::string FetchCellText(int row, int column);
+  virtual std::string GetCellTextForDisplay(int row, int column);
+  virtual std::string GetDefaultCellText(int row, int column);
+  virtual int GetCellInt(int row, int column);
+  virtual double GetCellDouble(int row, int column);
+  virtual Variant GetCellValue(int row, int column);
+  virtual std::shared_ptr<ArchiveObject> GetCellExtraData(int row, int column);
+  CQVDateTime GetCellDateTime(int row, int column);
+  virtual void StoreCellText(int row, int column, const std::string& text);
+  void SetCellInt(int row, int column, int value);
+  void SetCellDouble(int row, int column, double value);
+  void SetCellDateTime(int row, int column, const CQVDateTime& value);
+  void SetCellExtraData(int row, int column, std::shared_ptr<ArchiveObject> object);
+  void SetCellValue(int row, int column, const VARIANT& value);
+  bool IsCellInvalid() const { return cellError_.invalid; }
+  CellPos InvalidCell() const { return cellError_.cell; }
+  void SetCellInvalid(bool invalid) { cellError_.invalid = invalid; }
+  void MarkCellInvalid(int row, int column) { cellError_ = {true, {row, column}}; }
+
+  // The data source's own objects, which may be changed in place, or null.
+  CQVGridSettings* GetGridSettings(int sheet) const;
+  CQVGCOMappings* GetGCOMappings(int sheet) const;
+  CQVCellSettings* GetCellSettings(int row, int column, int sheet) const;
+  CQVRowSettings* GetRowSettings(int row, int sheet) const;
+  CQVColumnSettings* GetColumnSettings(int column, int sheet) const;
+  // The cell settings inside a row's or a column's settings.
+  CQVCellSettings* GetLineSettings(Axis axis, int line, int sheet) const;
+  void SetGridSettings(std::unique_ptr<CQVGridSettings> record, int sheet);
+  void SetGCOMappings(std::unique_ptr<CQVGCOMappings> mappings, int sheet);
+  void SetCellSettings(int row, int column, std::unique_ptr<CQVCellSettings> settings, int sheet);
+  void SetRowSettings(int row, std::unique_ptr<CQVRowSettings> settings, int sheet);
+  void SetColumnSettings(int column, std::unique_ptr<CQVColumnSettings> settings, int sheet);
+
+  virtual void ClearAllData(int sheet);
+  void ClearDataAndFormats(int sheet);
+  // The stored row behind a displayed one; -1 for a sheet that does not exist.
+  int GetDataRowIndex(int row, int sheet = kCurrentSheet) const;
+  CQVDatabaseRequest* GetDatabaseRequest(int sheet) const;
+  void SetDatabaseRequest(const CQVDatabaseRequest& request, int sheet);
+  void InitBoundColumns(int sheet);
+  void SetColumnBinding(int firstColumn, int fieldOrdinal, int count, int sheet);
+  int GetColumnBinding(int column, int sheet) const;
+  void ResetExternalData(int sheet);
+  // The hooks through which structure operations reach the data source.
+  virtual void OnAddRow(int count, int sheet);
+  virtual void OnDeleteRow(int row, int count, int sheet);
+  virtual void OnInsertRow(int row, int count, int sheet);
+  virtual void OnMoveRow(int first, int last, int before, int sheet);
+  virtual void OnCopyRow(int first, int last, int before, int sheet);
+  virtual void OnAddColumn(int count, int sheet);
+  virtual void OnDeleteColumn(int column, int count, int sheet);
+  virtual void OnInsertColumn(int column, int count, int sheet);
+  virtual void OnMoveColumn(int first, int last, int before, int sheet);
+  virtual void OnCopyColumn(int first, int last, int before, int sheet);
+
+  // Named lists and menus. To walk them, ask the data source.
+  void RegisterValidStringObject(std::shared_ptr<CQVValidStrings> list);
+  std::shared_ptr<CQVValidStrings> LookupValidStringObject(const std::string& name) const;
+  void RemoveValidStringObject(const CQVValidStrings& list);
+  void RefreshValidStringObjects();
+  void RegisterContextMenu(std::shared_ptr<CQVContextMenu> menu);
+  std::shared_ptr<CQVContextMenu> LookupContextMenu(const std::string& name) const;
+  void RemoveContextMenu(const CQVContextMenu& menu);
+  // The named menu, or else the sheet's menu for cells.
+  std::shared_ptr<CQVContextMenu> GetCellContextMenu(int row, int column,
+                                                     const std::string& name) const;
+  // Entry `index` of the list of a cell on screen. False past its end.
+  virtual bool GetCellValidString(int row, int column, std::string& text, std::string& value,
+                                  int index);
+  int GetDropDownRowCount(int requested) const;
+
+  // Appending a record through the add row (grid_add_row.cpp).
+  const AddRowState& GetAddRowState() const { return addRow_; }
+  void SetAddRowState(bool active, AddRowPhase phase);
+  void SetAddRowIndex(int row);
+  // Whether input in `row` would start a new record.
+  bool StartsAddRow(int row) const;
+  // Turns the add row into a pending record with `text` in `column`, and appends a new add row.
+  void BeginAddRow(int row, int column, const std::string& text);
+  // Has the data source store the pending record. True when none is pending afterwards; otherwise
+  // the failing cell is marked invalid.
+  bool CommitAddRow();
+  // Commits when the current cell is about to leave the pending row. When that fails, the move is
+  // redirected to the failing cell.
+  void CommitAddRowBeforeMove(int& row, int& column);
+  // Deletes the pending record if the current cell is in it.
+  bool CancelAddRow();
+  // Makes the pending record follow inserted (delta > 0) or deleted rows.
+  void ShiftAddRow(int first, int delta);
+  void OnCellTextChanged(int row, int column, const std::string& text);
+  // A choice was made in a cell's list. `showDisplayStrings` is the host's to set.
+  virtual void OnCellSelChange(int row, int column, CQVGridCellObject& cell,
+                               const std::vector<ListChoice>& choices, bool& showDisplayStrings);
 
   // Formatting of cells, rows and columns (grid_formatting.cpp).
   // One property of a cell, a block or a run of lines: SetCellSetting(1, 2, kFontBold, true).
@@ -417,7 +762,11 @@ class CQVGrid {
   static PerAxis<int> GetTextBlockSize(std::string_view text) { return MeasureTextBlock(text); }
 
  protected:
+  CQVGrid();
+
   // The sheet on display and its data.
+  CQVGridSettings settings_;
+  DeviceMetrics metrics_ = DeviceMetrics::OfScreen();
 
   // What is on screen.
   PerAxis<AxisLayout> layout_;
@@ -440,6 +789,31 @@ class CQVGrid {
   MouseState mouse_;
 
  private:
+  friend class CurrentSheetOverride;
+  friend class SheetMirrorOverride;
+
+  // Takes a record's values without touching the screen or the selection.
+  void LoadSettings(const CQVGridSettings& record);
+  void ShowSheet(int sheet);
+  void ShowNewSheet(int sheet);
+  void NoteStoreError();
+
+  HWND hostWindow_ = nullptr;
+  bool ready_ = false;
+  CQVDataSource* dataSource_ = nullptr;
+  std::unique_ptr<CQVDataSource> defaultDataSource_;
+  int shownSheet_ = 0;
+  std::optional<int> sheetOverride_;
+  bool switchingSheet_ = false;
+  bool showTabs_ = false;
+  CQVGridSettings template_;
+  std::string settingsFileDir_;
+  std::string settingsFileName_;
+  std::shared_ptr<CQVContextMenu> sheetMenu_;
+  mutable PerAxis<LineSizes> lineSizes_{{Axis::Row, settings_}, {Axis::Column, settings_}};
+  CellTypeMap cellTypes_;
+  CellErrorState cellError_;
+  AddRowState addRow_;
 };
 
 }  // namespace qv

@@ -1,0 +1,55 @@
+// Scopes in which a grid works on another sheet than the one on display.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+namespace qv {
+
+class CQVGrid;
+struct CQVGridSettings;
+
+// Cell values, kCurrentSheet and the sheet that events name all mean `sheet` for a while. Counts,
+// sizes and everything on screen stay those of the sheet on display. The caller keeps the grid
+// alive.
+class CurrentSheetOverride {
+ public:
+  // Takes even kCurrentSheet as an index, which no data source knows.
+  struct Verbatim {};
+
+  CurrentSheetOverride(CQVGrid& grid, int sheet);
+  CurrentSheetOverride(CQVGrid& grid, int sheet, Verbatim);
+  ~CurrentSheetOverride();
+  CurrentSheetOverride(const CurrentSheetOverride&) = delete;
+  CurrentSheetOverride& operator=(const CurrentSheetOverride&) = delete;
+
+  // A scope in which the sheet on display is the current one, whatever scopes enclose it.
+  static CurrentSheetOverride Suspend(CQVGrid& grid) { return {grid, std::nullopt}; }
+
+ private:
+  CurrentSheetOverride(CQVGrid& grid, std::nullopt_t);
+
+  CQVGrid& grid_;
+  std::optional<int> outer_;
+};
+
+// The grid also takes the counts, sizes and other settings of `sheet`, as printing, import and
+// export need. It is not ready meanwhile, and no hook is told. Nothing is swapped for the sheet on
+// display, nor for one that has no record.
+class SheetMirrorOverride {
+ public:
+  SheetMirrorOverride(CQVGrid& grid, int sheet);
+  ~SheetMirrorOverride();
+  SheetMirrorOverride(const SheetMirrorOverride&) = delete;
+  SheetMirrorOverride& operator=(const SheetMirrorOverride&) = delete;
+
+ private:
+  CQVGrid& grid_;
+  int sheet_;
+  CurrentSheetOverride index_;
+  int shownSheet_;
+  bool wasReady_;
+  std::unique_ptr<CQVGridSettings> shownSelection_;  // Null when nothing was swapped.
+};
+
+}  // namespace qv
