@@ -19,6 +19,7 @@
 #include "grid/grid_surface.h"
 #include "grid/input_state.h"
 #include "grid/line_sizes.h"
+#include "grid/search.h"
 #include "grid/selection.h"
 #include "grid/sheet_override.h"
 #include "grid/text_block.h"
@@ -333,17 +334,17 @@ class CQVGrid {
   void SetColumnBinding(int firstColumn, int fieldOrdinal, int count, int sheet);
   int GetColumnBinding(int column, int sheet) const;
   void ResetExternalData(int sheet);
-  // The hooks through which structure operations reach the data source.
+  // The hooks through which structure operations reach the data source. False when it refused.
   virtual void OnAddRow(int count, int sheet);
-  virtual void OnDeleteRow(int row, int count, int sheet);
-  virtual void OnInsertRow(int row, int count, int sheet);
-  virtual void OnMoveRow(int first, int last, int before, int sheet);
-  virtual void OnCopyRow(int first, int last, int before, int sheet);
+  virtual bool OnDeleteRow(int row, int count, int sheet);
+  virtual bool OnInsertRow(int row, int count, int sheet);
+  virtual bool OnMoveRow(int first, int last, int before, int sheet);
+  virtual bool OnCopyRow(int first, int last, int before, int sheet);
   virtual void OnAddColumn(int count, int sheet);
-  virtual void OnDeleteColumn(int column, int count, int sheet);
-  virtual void OnInsertColumn(int column, int count, int sheet);
-  virtual void OnMoveColumn(int first, int last, int before, int sheet);
-  virtual void OnCopyColumn(int first, int last, int before, int sheet);
+  virtual bool OnDeleteColumn(int column, int count, int sheet);
+  virtual bool OnInsertColumn(int column, int count, int sheet);
+  virtual bool OnMoveColumn(int first, int last, int before, int sheet);
+  virtual bool OnCopyColumn(int first, int last, int before, int sheet);
 
   // Named lists and menus. To walk them, ask the data source.
   void RegisterValidStringObject(std::shared_ptr<CQVValidStrings> list);
@@ -738,8 +739,76 @@ class CQVGrid {
   virtual std::string GetCellTipText(int row, int column);
 
   // Adding, removing, moving, copying, hiding and locking lines (grid_structure.cpp).
+  // A refused operation returns false and changes nothing. An empty cell type leaves the new lines
+  // without one of their own.
+  bool AddLines(Axis axis, std::string_view cellType, int count, bool redraw, int sheet);
+  bool AddRows(std::string_view cellType, int count, bool redraw, int sheet) {
+    return AddLines(Axis::Row, cellType, count, redraw, sheet);
+  }
+  bool AddColumns(std::string_view cellType, int count, bool redraw, int sheet) {
+    return AddLines(Axis::Column, cellType, count, redraw, sheet);
+  }
+  bool InsertLines(Axis axis, std::string_view cellType, int before, int count, bool redraw,
+                   int sheet);
+  bool InsertRows(std::string_view cellType, int before, int count, bool redraw, int sheet) {
+    return InsertLines(Axis::Row, cellType, before, count, redraw, sheet);
+  }
+  bool InsertColumns(std::string_view cellType, int before, int count, bool redraw, int sheet) {
+    return InsertLines(Axis::Column, cellType, before, count, redraw, sheet);
+  }
+  // The range is cut to the lines that exist. Header rows and the add row are never deleted.
+  bool DeleteLines(Axis axis, int first, int count, bool redraw, int sheet);
+  bool DeleteRows(int first, int count, bool redraw, int sheet) {
+    return DeleteLines(Axis::Row, first, count, redraw, sheet);
+  }
+  bool DeleteColumns(int first, int count, bool redraw, int sheet) {
+    return DeleteLines(Axis::Column, first, count, redraw, sheet);
+  }
+  // The bounds may come in either order. Only a copy may go inside its own block.
+  bool MoveLines(Axis axis, int first, int last, int before, bool redraw, int sheet);
+  bool MoveRows(int first, int last, int before, bool redraw, int sheet) {
+    return MoveLines(Axis::Row, first, last, before, redraw, sheet);
+  }
+  bool MoveColumns(int first, int last, int before, bool redraw, int sheet) {
+    return MoveLines(Axis::Column, first, last, before, redraw, sheet);
+  }
+  bool CopyLines(Axis axis, int first, int last, int before, bool redraw, int sheet);
+  bool CopyRows(int first, int last, int before, bool redraw, int sheet) {
+    return CopyLines(Axis::Row, first, last, before, redraw, sheet);
+  }
+  bool CopyColumns(int first, int last, int before, bool redraw, int sheet) {
+    return CopyLines(Axis::Column, first, last, before, redraw, sheet);
+  }
+  void BindColumn(int firstColumn, int fieldOrdinal, int count, bool redraw, int sheet);
+  void ShowLine(Axis axis, int line, bool show, bool redraw, int sheet);
+  void ShowRow(int row, bool show, bool redraw, int sheet) {
+    ShowLine(Axis::Row, row, show, redraw, sheet);
+  }
+  void ShowColumn(int column, bool show, bool redraw, int sheet) {
+    ShowLine(Axis::Column, column, show, redraw, sheet);
+  }
+  // Locks every line up to `last`, or unlocks them all.
+  void LockLines(Axis axis, int last, bool lock, int sheet);
+  void LockRow(int /*first*/, int last, bool lock, int sheet) {
+    LockLines(Axis::Row, last, lock, sheet);
+  }
+  void LockColumn(int /*first*/, int last, bool lock, int sheet) {
+    LockLines(Axis::Column, last, lock, sheet);
+  }
+  // Gives the grid the template's state, with no selection, sizes or cell types of its own.
+  void ResetSheet();
+  virtual void OnStructureChanged() {}
 
   // Sorting, seeking and replacing (grid_search.cpp).
+  // Each takes the place of the kept request of its kind, for the caller to fill in and run.
+  std::shared_ptr<CQVSort> NewSort(bool callBack);
+  std::shared_ptr<CQVSeekRequest> NewSeek(bool callBack);
+  std::shared_ptr<CQVReplaceRequest> NewReplace(std::shared_ptr<CQVSeekRequest> seek,
+                                                ReplaceOptions options);
+  // Repeat the kept request, when there is one.
+  bool ReSort();
+  bool SeekNext();
+  int ReplaceNext();
 
   // The clipboard and text blocks (grid_clipboard.cpp).
   bool Copy();
@@ -814,6 +883,7 @@ class CQVGrid {
   CellTypeMap cellTypes_;
   CellErrorState cellError_;
   AddRowState addRow_;
+  KeptRequests requests_;
 };
 
 }  // namespace qv
