@@ -12,6 +12,12 @@ namespace qv {
 
 class LineSizes;
 
+// Lines can be of any size; positions far off screen stop where GDI can still draw to them.
+constexpr int ClampPixel(std::int64_t pixel) {
+  constexpr std::int64_t kFar = 1 << 24;
+  return static_cast<int>(std::clamp(pixel, -kFar, kFar));
+}
+
 // A stretch of pixels along one axis, `end` excluded.
 struct PixelSpan {
   int begin = 0;

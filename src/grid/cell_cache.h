@@ -41,6 +41,7 @@ class CGCOCache {
   Cell Find(CellPos pos) const;
   // Every object inside the range.
   std::vector<Cell> CellsIn(const CellRange& range) const;
+  std::vector<Cell> Cells() const { return CellsIn({{0, 0}, {kWholeLine, kWholeLine}}); }
 
   const Lines& CachedLines() const { return lines_; }
   bool IsEmpty() const { return cells_.empty(); }
@@ -66,7 +67,7 @@ class CGCOCache {
   // Cells that were asked for although they have no pixels, such as those of hidden lines.
   std::map<CellPos, Cell> unplaced_;
   unsigned arrangement_ = 0;  // changes whenever lines_ does
-  int disposing_ = 0;
+  bool disposing_ = false;
 };
 
 }  // namespace qv

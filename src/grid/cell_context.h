@@ -40,9 +40,8 @@ struct LineResize {
   Axis axis = Axis::Row;
   int line = kNoIndex;
   bool showsHiddenLine = false;
-  int start = 0;              // the line's top or left edge, which the drag cannot pass
-  int press = 0;              // the edge that was grabbed
-  std::optional<int> marker;  // where the inverted tracking line is drawn
+  int start = 0;  // the line's top or left edge, which the drag cannot pass
+  int press = 0;  // the edge that was grabbed
 };
 
 }  // namespace qv

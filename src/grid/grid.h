@@ -30,6 +30,7 @@
 
 namespace qv {
 
+struct Canvas;
 class CQVContextMenu;
 struct CQVDatabaseRequest;
 class CQVDataSource;
@@ -498,6 +499,9 @@ class CQVGrid {
   void InvalidateRows(int first, int last) { InvalidateLines(Axis::Row, first, last); }
   void InvalidateColumns(int first, int last) { InvalidateLines(Axis::Column, first, last); }
   void InvalidateCells(int top, int left, int bottom, int right);
+  void InvalidateCell(int row, int column);
+  // Invalidates a rectangle of cells, with their closing grid lines and borders.
+  void InvalidatePixels(const RECT& rect) const;
   // What a block of cells covers on screen, docked cells included; all zero when nothing.
   RECT GetRangeRect(const CellRange& range) const;
 
@@ -507,7 +511,7 @@ class CQVGrid {
   void StoreRowHeight(int row, float height);
   void StoreColWidth(int column, float width);
   // Grows lines to what their auto-sized cells need; true when a size changed.
-  bool AutoSizeCells(HDC dc);
+  bool AutoSizeCells(const Canvas& canvas);
   // The host's chance to fit itself to the cells; true when it did, and so repaints.
   virtual bool AutoSizeControl() { return false; }
   void SetAutoSizeRowHeight(bool on, int sheet = kCurrentSheet);
@@ -524,8 +528,6 @@ class CQVGrid {
   void OnPaint(HDC dc);
   // Paints straight onto a printer or a metafile, without the selection.
   virtual void PaintGridDirect(HDC dc);
-  // True while PaintGridDirect runs.
-  bool IsPrinting() const { return printing_; }
   void FillBackground(const RECT& rect, HDC dc);
 
   // Takes the sheet's font into use.
@@ -563,6 +565,7 @@ class CQVGrid {
   void RedrawCurrentCell();
   // What is inverted for a selection rectangle; all zero when it is off screen.
   RECT GetSelectionExtent(const CellRange& range) const;
+  RECT GetSelectionScreenRect(int index) const { return GetSelectionExtent(selection_.At(index)); }
 
   // Scrolling and scroll bars (grid_scrolling.cpp).
 
@@ -838,14 +841,16 @@ class CQVGrid {
   DeviceMetrics metrics_ = DeviceMetrics::OfScreen();
 
   // What is on screen.
+  // For printing: selects the sheet's font, pen and colours; draws the outline if there is one.
+  void PrepareDevice(HDC dc);
+  void PaintOutline(HDC dc);
+
   PerAxis<AxisLayout> layout_;
   SIZE windowSize_{};
   CGCOCache cellCache_{*this};
   bool cacheNeedsRebuild_ = false;
   GridSurface surface_;
   HFONT gridFont_ = nullptr;
-  bool printing_ = false;
-  std::unique_ptr<CQVGridSettings> screenScale_;  // the sizes as they were before ScaleToDevice
   CCellContext hitContext_;
   HCURSOR overrideCursor_ = nullptr;
   std::optional<LineResize> resize_;
@@ -866,6 +871,23 @@ class CQVGrid {
   void ShowSheet(int sheet);
   void ShowNewSheet(int sheet);
   void NoteStoreError();
+
+  void UpdateCellObjects(CacheUpdate update);
+  void PaintGrid(HDC dc);
+  void RepeatInversions(HDC dc);
+  void RepaintNow();
+  // Moves what is on screen with the lines. False when it has to be repainted instead.
+  bool ScrollPixels(Axis axis, int from, int to);
+  void ApplyScrollBarFlags();
+  void UpdateScrollBars();
+
+  // What ScaleToDevice replaced.
+  struct ScreenScale {
+    PerAxis<CQVMapIntToInt> sizes;
+    PerAxis<int> defaultSizes;
+    DeviceMetrics metrics;
+  };
+  std::optional<ScreenScale> screenScale_;
 
   HWND hostWindow_ = nullptr;
   bool ready_ = false;

@@ -1,0 +1,118 @@
+#include "grid/cell_painter.h"
+
+#include <set>
+
+#include "framework/ui/geometry.h"
+#include "grid/axis_geometry.h"
+#include "grid/cell_object.h"
+#include "grid/grid.h"
+
+namespace qv {
+namespace {
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A copy, because making a missing cell object can fire an event that lays the grid out again.
+std::vector<PlacedLine> LinesOf(const AxisLayout& layout, bool docked) {
+  const auto lines = docked ? layout.DockedLines() : layout.UndockedLines();
+  return {lines.begin(), lines.end()};
+}
+
+}  // namespace
+
+CellPainter::CellPainter(CQVGrid& grid, const Canvas& canvas, const RECT& clip,
+                         PerAxis<int> patternShift)
+    : grid_(grid),
+      canvas_(canvas),
+      clip_(clip),
+      reach_(Inflate(clip, kBorderOverhang + 1, kBorderOverhang + 1)),
+      patternShift_(patternShift) {
+  SetBrushOrgEx(canvas_.dc, 0, 0, nullptr);
+}
+
+void CellPainter::PaintUndocked() { PaintLayer({.rows = false, .columns = false}); }
+
+void CellPainter::PaintDocked() {
+  PaintLayer({.rows = false, .columns = true});
+  PaintLayer({.rows = true, .columns = false});
+  PaintLayer({.rows = true, .columns = true});
+  for (const Axis axis : kAxes) PaintSeparator(axis);
+}
+
+std::vector<CellPainter::Item> CellPainter::Collect(Layer docked) const {
+  const auto rows = LinesOf(grid_.Layout(Axis::Row), docked.rows);
+  const auto columns = LinesOf(grid_.Layout(Axis::Column), docked.columns);
+  std::vector<Item> items;
+  std::set<CellPos> blocksSeen;
+  for (const PlacedLine& row : rows) {
+    for (const PlacedLine& column : columns) {
+      const CellPos pos{row.line, column.line};
+      const auto cell = grid_.CellCache().Get(pos);
+      if (!cell) continue;
+      RECT rect = RectOn(Axis::Row, row.pixels, column.pixels);
+      if (cell->IsGrouped()) {
+        // A block is drawn by the first of its cells on screen, even if the clip leaves that out.
+        if (!blocksSeen.insert(cell->Look().group.first).second) continue;
+        rect = grid_.GetBlockRect(pos, cell->Look().group);
+      }
+      if (Overlap(rect, reach_)) items.push_back({pos, rect});
+    }
+  }
+  return items;
+}
+
+void CellPainter::PaintLayer(Layer docked) {
+  const std::vector<Item> items = Collect(docked);
+  for (const Item& item : items) PaintBackground(item);
+  for (const Item& item : items) PaintForeground(item);
+}
+
+// Cells are looked up at each step, since drawing the one before may have replaced them.
+void CellPainter::PaintBackground(const Item& item) {
+  const auto cell = grid_.CellCache().Find(item.pos);
+  if (!cell) return;
+  AlignPatterns(item.pos);
+  cell->DrawBackground(canvas_, CQVGrid::GetCellFrameRect(item.rect));
+}
+
+void CellPainter::PaintForeground(const Item& item) {
+  const auto cell = grid_.CellCache().Find(item.pos);
+  if (!cell) return;
+  const RECT frame = CQVGrid::GetCellFrameRect(item.rect);
+  if (cell->HasBorder()) cell->DrawBorder(canvas_, frame);
+  if (!Overlap(frame, clip_)) return;
+  const RECT text = canvas_.IsPrinting() ? grid_.GetTextRectForDevice(canvas_.dc, item.rect)
+                                         : grid_.GetTextRect(item.rect);
+  cell->DrawContent(canvas_, frame, text);
+}
+
+// Patterns move with the lines that scroll, so that scrolled pixels match freshly painted ones.
+void CellPainter::AlignPatterns(CellPos pos) {
+  const auto origin = [&](Axis axis) {
+    const bool scrolls = pos[axis] >= grid_.FrozenCount(axis) && !grid_.IsDocked(axis, pos[axis]);
+    return scrolls ? (kPatternSize - patternShift_[axis]) % kPatternSize : 0;
+  };
+  const POINT wanted{origin(Axis::Column), origin(Axis::Row)};
+  if (wanted.x == brushOrigin_.x && wanted.y == brushOrigin_.y) return;
+  brushOrigin_ = wanted;
+  SetBrushOrgEx(canvas_.dc, wanted.x, wanted.y, nullptr);
+}
+
+// A black and a white line along the inner edge of the docked band.
+void CellPainter::PaintSeparator(Axis axis) {
+  const PixelSpan band = grid_.Layout(axis).DockedArea();
+  if (band.IsEmpty()) return;
+  const AxisLayout& across = grid_.Layout(Across(axis));
+  const auto line = [&](int at, COLORREF color) {
+    for (const PixelSpan length : {across.Area(), across.DockedArea()}) {
+      const RECT rect = RectOn(axis, {at, at + 1}, length);
+      FillRect(canvas_.dc, &rect, grid_.GetBrush(color));
+    }
+  };
+  line(band.begin, RGB(0, 0, 0));
+  line(band.begin + 1, RGB(255, 255, 255));
+}
+
+}  // namespace qv

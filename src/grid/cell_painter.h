@@ -1,0 +1,46 @@
+// Walks the cells that a clip rectangle shows and has them draw themselves.
+#pragma once
+
+#include <vector>
+
+#include "grid/cell_object.h"
+#include "model/indexes.h"
+
+namespace qv {
+
+// Every pixel comes out the same whatever the clip, which is what partial repaints rely on.
+class CellPainter {
+ public:
+  // `patternShift` is how far the fill patterns of the scrolling lines have moved with them.
+  CellPainter(CQVGrid& grid, const Canvas& canvas, const RECT& clip,
+              PerAxis<int> patternShift = {});
+
+  void PaintUndocked();
+  // The docked cells, over the others, and the lines that set them off.
+  void PaintDocked();
+
+ private:
+  struct Item {
+    CellPos pos;
+    RECT rect;  // of the whole block, for a merged cell
+  };
+
+  // Which lines of each axis: the docked ones or the others.
+  using Layer = PerAxis<bool>;
+
+  std::vector<Item> Collect(Layer docked) const;
+  void PaintLayer(Layer docked);
+  void PaintBackground(const Item& item);
+  void PaintForeground(const Item& item);
+  void AlignPatterns(CellPos pos);
+  void PaintSeparator(Axis axis);
+
+  CQVGrid& grid_;
+  Canvas canvas_;
+  RECT clip_;
+  RECT reach_;  // the clip, grown to the cells whose frames and borders hang into it
+  PerAxis<int> patternShift_;
+  POINT brushOrigin_{};
+};
+
+}  // namespace qv
