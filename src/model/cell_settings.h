@@ -128,6 +128,9 @@ class CQVCellSettings : public ArchiveObject {
   void Deserialize(ArchiveReader& archive) override;
 
  private:
+  // The record after its version word, in either direction.
+  static void Exchange(auto& archive, auto& self, int version, auto& stored);
+
   CellProperties values_;
   SettingFlags flags_ = 0;
   // Without meaning, but carried from one archive to the next.

@@ -1,0 +1,105 @@
+#include "framework/archive/file.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/platform.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 24;
+constexpr int kMaxTemporaryNames = 1000;
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using File = std::unique_ptr<void, HandleCloser>;
+
+[[noreturn]] void ThrowLastError(const char* what, const std::string& path) {
+  const DWORD error = GetLastError();
+  throw FileException(what + path, error);
+}
+
+File Open(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
+  const HANDLE handle = CreateFile(path.c_str(), access, sharing, nullptr, disposition,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  return File(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+DWORD TransferSize(std::size_t remaining) {
+  return static_cast<DWORD>(std::min(remaining, kMaxTransfer));
+}
+
+// A new file beside a target, which is deleted again unless it replaces the target.
+class Replacement {
+ public:
+  explicit Replacement(const std::string& target) : target_(target) {
+    for (int number = 0; !file_; ++number) {
+      path_ = target + ".~" + std::to_string(number);
+      file_ = Open(path_, GENERIC_WRITE, 0, CREATE_NEW);
+      if (!file_ && (GetLastError() != ERROR_FILE_EXISTS || number == kMaxTemporaryNames)) {
+        ThrowLastError("Cannot create ", target);
+      }
+    }
+  }
+  ~Replacement() {
+    file_.reset();
+    if (!committed_) DeleteFile(path_.c_str());
+  }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  void Write(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      if (!WriteFile(file_.get(), bytes.data(), TransferSize(bytes.size()), &written, nullptr)) {
+        ThrowLastError("Cannot write ", target_);
+      }
+      bytes = bytes.subspan(written);
+    }
+  }
+
+  void Commit() {
+    if (!FlushFileBuffers(file_.get())) ThrowLastError("Cannot write ", target_);
+    file_.reset();
+    if (!MoveFileEx(path_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      ThrowLastError("Cannot replace ", target_);
+    }
+    committed_ = true;
+  }
+
+ private:
+  std::string target_;
+  std::string path_;
+  File file_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  const File file = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.get(), &size)) ThrowLastError("Cannot open ", path);
+  if (size.QuadPart > INT32_MAX) throw FileException("Cannot read " + path, ERROR_FILE_TOO_LARGE);
+
+  std::vector<std::uint8_t> bytes(size.LowPart);
+  for (std::size_t done = 0; done < bytes.size();) {
+    DWORD read = 0;
+    if (!ReadFile(file.get(), &bytes[done], TransferSize(bytes.size() - done), &read, nullptr)) {
+      ThrowLastError("Cannot read ", path);
+    }
+    if (read == 0) throw FileException("Cannot read " + path, ERROR_HANDLE_EOF);
+    done += read;
+  }
+  return bytes;
+}
+
+void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+  Replacement replacement(path);
+  replacement.Write(bytes);
+  replacement.Commit();
+}
+
+}  // namespace qv

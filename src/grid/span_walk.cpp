@@ -1,0 +1,76 @@
+#include "grid/span_walk.h"
+
+#include <new>
+
+#include "grid/grid.h"
+
+namespace qv {
+namespace {
+
+constexpr std::int64_t kMaxLinesBeyondSheet = 65536;
+// Settings for this many cells take some gigabytes.
+constexpr std::int64_t kMaxVisits = std::int64_t{1} << 23;
+
+struct Run {
+  int first = 0;
+  int last = -1;
+
+  std::int64_t Count() const { return std::max<std::int64_t>(0, std::int64_t{last} - first + 1); }
+};
+
+// The lines of a span that are walked.
+struct Walk {
+  Run lines;
+  Run dockedLines;
+
+  std::int64_t Count() const { return lines.Count() + dockedLines.Count(); }
+
+  void ForEach(const auto& visit) const {
+    for (const Run& run : {lines, dockedLines}) {
+      for (int line = run.first; line <= run.last; ++line) visit(line);
+    }
+  }
+};
+
+Walk PlanWalk(const CQVGrid& grid, Axis axis, int first, int last, int sheet) {
+  const Run asked{std::max(first, 0), std::min(last, kDockedIndex)};
+  const CQVGridSettings* settings = grid.SheetSettings(sheet);
+  const int count = settings ? settings->count[axis] : 0;
+  if (Run{std::max(asked.first, count), asked.last}.Count() <= kMaxLinesBeyondSheet) {
+    return {asked, {}};
+  }
+  const int firstDocked = kWholeLine - (settings ? std::max(settings->docked[axis], 0) : 0);
+  return {{asked.first, count - 1}, {std::max({asked.first, count, firstDocked}), asked.last}};
+}
+
+PerAxis<Walk> PlanWalk(const CQVGrid& grid, const CellRange& block, int sheet) {
+  return {PlanWalk(grid, Axis::Row, block.first.row, block.last.row, sheet),
+          PlanWalk(grid, Axis::Column, block.first.column, block.last.column, sheet)};
+}
+
+}  // namespace
+
+void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
+                        const std::function<void(int)>& visit) {
+  const Walk walk = PlanWalk(grid, axis, first, last, sheet);
+  if (walk.Count() > kMaxVisits) throw std::bad_alloc();
+  walk.ForEach(visit);
+}
+
+void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
+                        const std::function<void(CellPos)>& visit) {
+  const PerAxis<Walk> walks = PlanWalk(grid, block, sheet);
+  const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
+  if (cells == 0) return;
+  if (cells > kMaxVisits) throw std::bad_alloc();
+  walks.columns.ForEach([&](int column) {
+    walks.rows.ForEach([&](int row) { visit({row, column}); });
+  });
+}
+
+CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet) {
+  const auto [rows, columns] = PlanWalk(grid, block, sheet);
+  return {{rows.lines.first, columns.lines.first}, {rows.lines.last, columns.lines.last}};
+}
+
+}  // namespace qv

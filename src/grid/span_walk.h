@@ -1,0 +1,25 @@
+// Walking a span that the host names, in order to store something for each of its cells or lines.
+// A span may reach a little beyond the sheet, which can still grow into it. One that reaches far
+// beyond means "to the end", and is cut to the lines that exist.
+#pragma once
+
+#include <functional>
+
+#include "model/indexes.h"
+
+namespace qv {
+
+class CQVGrid;
+
+// Both throw std::bad_alloc, before the first visit, when even the cut span is more than memory
+// could hold. A reversed span is empty.
+void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
+                        const std::function<void(int)>& visit);
+// Column by column.
+void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
+                        const std::function<void(CellPos)>& visit);
+
+// The block cut in the same way, without the docked lines that a cut block runs on to.
+CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet);
+
+}  // namespace qv
