@@ -1,0 +1,37 @@
+#include "framework/com/guard.h"
+
+#include <exception>
+#include <new>
+
+#include "framework/com/com_error.h"
+
+namespace qv {
+namespace {
+
+HRESULT Classify(std::string* description) {
+  try {
+    throw;
+  } catch (const ComError& error) {
+    if (description) *description = error.what();
+    return error.Code();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (const std::exception& error) {
+    if (description) *description = error.what();
+    return E_FAIL;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+}  // namespace
+
+HRESULT CurrentExceptionCode(std::string* description) noexcept {
+  try {
+    return Classify(description);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+}  // namespace qv
