@@ -1,7 +1,6 @@
 #include "model/context_menu.h"
 
 #include <algorithm>
-#include <array>
 
 #include "framework/archive/archive.h"
 
@@ -23,9 +22,11 @@ int ItemId(HMENU menu, int position) {
 }
 
 std::string ItemText(HMENU menu, int position) {
-  std::array<char, kMaxItemText + 1> text{};
-  GetMenuString(menu, static_cast<UINT>(position), text.data(), kMaxItemText + 1, MF_BYPOSITION);
-  return text.data();
+  const auto item = static_cast<UINT>(position);
+  const int size = GetMenuString(menu, item, nullptr, 0, MF_BYPOSITION) + 1;
+  std::string text(size, '\0');
+  text.resize(std::min(GetMenuString(menu, item, text.data(), size, MF_BYPOSITION), kMaxItemText));
+  return text;
 }
 
 }  // namespace
