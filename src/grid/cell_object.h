@@ -75,7 +75,7 @@ class CQVGridCellObject : public std::enable_shared_from_this<CQVGridCellObject>
   bool IsGrouped() const { return look_.IsGrouped(); }
   bool IsProtected() const { return look_.isProtected; }
   bool HasBorder() const { return look_.border != CellBorder{}; }
-  bool IsPassword() const { return look_.inputMask == "Password"; }
+  bool IsPassword() const { return look_.inputMask == kPasswordMask; }
 
   bool IsOnScreen() const;
   bool IsCurrentCell() const;

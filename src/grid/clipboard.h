@@ -14,9 +14,4 @@ bool WriteClipboardText(HWND owner, std::string_view text);
 // Empty when the clipboard holds no text; nothing when it cannot be opened.
 std::optional<std::string> ReadClipboardText(HWND owner);
 
-// The text in another program's memory block, which need not be terminated.
-std::string ReadGlobalText(HGLOBAL memory);
-// A shareable, terminated copy for the caller to hand on or free; null when memory runs out.
-HGLOBAL AllocateGlobalText(std::string_view text);
-
 }  // namespace qv

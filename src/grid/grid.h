@@ -621,7 +621,7 @@ class CQVGrid {
   void SetTrackingCell(const std::shared_ptr<CQVGridCellObject>& cell, bool relayout = false);
   std::shared_ptr<CQVGridCellObject> GetTrackingCell() const { return trackingCell_.lock(); }
 
-  // The selection and the current cell (grid_selection.cpp).
+  // The selection (grid_selection.cpp).
   const Selection& GetSelection() const { return selection_; }
   // Stores rectangle `index` (appending past the end) and makes `current` the current cell. With
   // `reset` it repaints, and index 0 replaces the whole selection.
@@ -658,6 +658,7 @@ class CQVGrid {
   // Invalidates the row's header cell when it shows an edit indicator.
   void InvalidateEditIndicator(int row);
 
+  // The current cell (grid_current_cell.cpp).
   // Whole-row selections have no current column, and whole-column selections no current row.
   CellPos CurrentCell() const { return current_.position; }
   int CurrentRow() const { return current_.position.row; }
@@ -674,6 +675,12 @@ class CQVGrid {
   virtual void OnSelChange(int& row, int& column);
   virtual void OnSetCurrentCell(int /*row*/, int /*column*/) {}
 
+  // Null while the current cell is off screen.
+  std::shared_ptr<CQVGridCellObject> GetCurrentCellObject() {
+    return GetCellObject(CurrentRow(), CurrentColumn());
+  }
+  // Activates the current cell's object, unless it is the active one already.
+  void ActivateCurrentCell();
   // The cell object that was activated as the current cell.
   std::shared_ptr<CQVGridCellObject> GetActiveCell() const { return current_.activeCell.lock(); }
   void SetActiveCell(CQVGridCellObject* cell);
@@ -863,6 +870,11 @@ class CQVGrid {
   MouseState mouse_;
 
  private:
+  // SetCurrentCell without telling the host, and the closing of the old cell's editor within it.
+  bool MoveCurrentCell(CellPos cell, UINT keys, PerAxis<ScrollOption> scroll);
+  bool LeaveCurrentCell();
+  void UpdateHostWindow();
+
   friend class CurrentSheetOverride;
   friend class SheetMirrorOverride;
 

@@ -44,6 +44,8 @@ struct MouseState {
   enum class Gesture { None, Pressed, Selecting };
 
   Gesture gesture = Gesture::None;
+  // Whether the grid saw the press that the next release ends. A cell may keep it to itself.
+  bool sawPress = false;
   // The cell in which a selection drag began.
   CellPos anchor;
   // From the first selection rectangle's top left cell to the cell by which it is dragged.

@@ -24,6 +24,11 @@ struct LineRun {
 // The same lines in ascending runs that neither overlap nor touch.
 std::vector<LineRun> MergeRuns(std::vector<LineRun> runs);
 
+// The part of a selection rectangle that lies on a sheet of that size.
+constexpr CellRange WithinSheet(const CellRange& range, PerAxis<int> count) {
+  return range.Intersection({{0, 0}, {count.rows - 1, count.columns - 1}});
+}
+
 class Selection {
  public:
   // An entry that selects nothing.
@@ -36,6 +41,8 @@ class Selection {
   CellRange At(int index) const;
   CellRange Last() const { return At(Count() - 1); }
   std::vector<CellRange> Rects() const;
+  // The first rectangle that is no placeholder, if there is one.
+  CellRange FirstInUse() const;
 
   // The index of the first rectangle that contains the cell, or kNoIndex.
   int Find(CellPos cell) const;
@@ -53,11 +60,15 @@ class Selection {
   // Overwrites the rectangle at `index`, or appends when there is none. Returns its index.
   int Put(int index, const CellRange& range, WholeLines kind);
   void Append(const CellRange& range, WholeLines kind) { Put(Count(), range, kind); }
+  // Appends one whole-row rectangle for each row from `from` to `to`, in that order, that is not
+  // selected yet.
+  void AppendMissingRows(int from, int to, int lastColumn);
   // Replaces the list. A rectangle that stays as it was keeps its kind; others are cell ranges.
   void Assign(const std::vector<CellRange>& ranges);
   void Clear();
-  // Removes the rectangles that touch any line of `run`.
-  void RemoveCrossing(Axis axis, LineRun run);
+  void RemoveContaining(CellPos cell);
+  // Removes the rectangles that touch any of the rows.
+  void RemoveRows(LineRun rows);
 
   // Marks the present rectangles as older than the drag that is about to start.
   void Save();

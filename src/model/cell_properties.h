@@ -66,6 +66,9 @@ inline constexpr int kBitmapVCenter = 0x10;
 inline constexpr int kBitmapBottom = 0x20;
 inline constexpr int kBitmapStretch = 0x40;
 
+// Not a mask: a cell with it shows stars for its text.
+inline constexpr char kPasswordMask[] = "Password";
+
 // The group of a cell that is not merged.
 inline constexpr CellRange kNoGroup{{0, 0}, {0, 0}};
 

@@ -1,0 +1,131 @@
+// Moving the current cell, and the state of its editor.
+#include "grid/cell_object.h"
+#include "grid/grid.h"
+#include "grid/selection_gestures.h"
+
+namespace qv {
+namespace {
+
+std::weak_ptr<CQVGridCellObject> Watch(CQVGridCellObject* cell) {
+  if (!cell || cell->IsDisposed()) return {};
+  return cell->weak_from_this();
+}
+
+}  // namespace
+
+bool CQVGrid::SetCurrentCell(int row, int column, UINT keys, ScrollOption rowScroll,
+                             ScrollOption columnScroll) {
+  const auto alive = KeepAlive();
+  if (!MoveCurrentCell({row, column}, keys, {rowScroll, columnScroll})) return false;
+  if (CellPos{row, column} == CellPos{}) return true;
+
+  CellPos chosen{row, column};
+  OnSelChange(chosen.row, chosen.column);
+  if (chosen != CellPos{row, column}) {
+    MoveCurrentCell(chosen, 0, {});
+    InvalidateEditIndicator(CurrentRow());
+  }
+  return true;
+}
+
+bool CQVGrid::MoveCurrentCell(CellPos cell, UINT keys, PerAxis<ScrollOption> scroll) {
+  if (!LeaveCurrentCell()) return false;
+  current_.activeCell.reset();
+  SetCellInvalid(false);
+
+  if (cell == CellPos{}) {
+    InvalidateSelection();
+    InvalidateEditIndicator(CurrentRow());
+    selection_.Clear();
+    current_.position = {};
+    current_.listAnchorRow = kNoIndex;
+    RedrawSelection();
+    RedrawCurrentCell();
+    return true;
+  }
+
+  SelectionGestures(*this).Click(cell, keys, scroll);
+  ActivateCurrentCell();
+  if ((settings_.selectionMode & kSelectListBox) != 0) RedrawCurrentCell();
+  return true;
+}
+
+bool CQVGrid::LeaveCurrentCell() {
+  auto cell = GetCurrentCellObject();
+  if (!cell) return true;
+  if (cell->Look().editEvent != EditEvent::Always) {
+    cell->ShowEditor(false, true);
+    UpdateHostWindow();
+  }
+  if (IsCellInvalid()) {
+    current_.activeCell.reset();
+    ActivateCurrentCell();
+    return false;
+  }
+
+  // The commit may have let the host replace the object.
+  cell = GetCurrentCellObject();
+  const bool wasEditing = cell && cell->IsEditing();
+  if (!cell || (cell != GetActiveCell() && !wasEditing)) return true;
+  cell->Deactivate();
+  if (IsCellInvalid()) {
+    SetCellInvalid(false);
+    current_.activeCell.reset();
+    ActivateCurrentCell();
+    return false;
+  }
+  if (wasEditing) UpdateHostWindow();
+  return true;
+}
+
+void CQVGrid::ActivateCurrentCell() {
+  const auto cell = GetCurrentCellObject();
+  if (!cell || cell == GetActiveCell()) return;
+  cell->Activate();
+  if (cell->Position() == CurrentCell() && !cell->IsDisposed()) SetActiveCell(cell.get());
+}
+
+bool CQVGrid::ClearCurrentCell() {
+  const auto alive = KeepAlive();
+  if (const auto cell = GetCurrentCellObject()) cell->EndEdit();
+  return !IsCellInvalid() && SetCurrentCell(kNoIndex, kNoIndex);
+}
+
+void CQVGrid::OnSelChange(int& row, int& /*column*/) {
+  current_.rowModified = false;
+  if (!settings_.showEditIndicators || FixedCount(Axis::Column) == 0) return;
+  InvalidateEditIndicator(row);
+  // A click on a column header, or a record that could not be left, ends in another row.
+  if (row != CurrentRow()) InvalidateEditIndicator(CurrentRow());
+  UpdateHostWindow();
+}
+
+void CQVGrid::SetActiveCell(CQVGridCellObject* cell) { current_.activeCell = Watch(cell); }
+
+void CQVGrid::SetActiveEditCell(CQVGridCellObject* cell) { current_.editCell = Watch(cell); }
+
+void CQVGrid::ForgetCurrentCellObject(const CQVGridCellObject& cell) {
+  if (GetActiveCell().get() == &cell) current_.activeCell.reset();
+  if (GetActiveEditCell().get() == &cell) {
+    current_.editCell.reset();
+    SetEditMode(false);
+  }
+}
+
+void CQVGrid::SetEditMode(bool editing) {
+  current_.editing = editing;
+  if (editing) return;
+  current_.rowModified = false;
+  InvalidateEditIndicator(CurrentRow());
+}
+
+void CQVGrid::MarkRowModified() {
+  current_.rowModified = true;
+  InvalidateEditIndicator(CurrentRow());
+}
+
+void CQVGrid::UpdateHostWindow() {
+  if (Hwnd()) UpdateWindow(Hwnd());
+}
+
+}  // namespace qv

@@ -1,0 +1,100 @@
+// What the keys do to the current cell. Where they lead is KeyNavigator's business.
+#include "grid/cell_object.h"
+#include "grid/grid.h"
+#include "grid/key_navigator.h"
+
+namespace qv {
+namespace {
+
+void ScrollForKey(CQVGrid& grid, const KeyMove& move) {
+  for (const Axis axis : {Axis::Column, Axis::Row}) {
+    if (const auto line = move.scrollTo[axis]) {
+      grid.Scroll(axis, SB_THUMBPOSITION, *line);
+      grid.OnAutoScroll(axis, SB_THUMBPOSITION, *line);
+    }
+    const int push = move.push[axis];
+    if (push == 0 || grid.IsDocked(axis, move.target[axis])) continue;
+    // The last line on screen is usually cut, so going forwards looks one line ahead.
+    const int watched = SaturateToInt(std::int64_t{move.target[axis]} + (push > 0 ? 1 : 0));
+    if (grid.IsLineVisible(axis, watched)) continue;
+    const int code = push > 0 ? SB_LINEDOWN : SB_LINEUP;
+    grid.OnAutoScroll(axis, code, kNoIndex);
+    grid.Scroll(axis, code);
+  }
+}
+
+void TabOut(CQVGrid& grid, bool backwards) {
+  if (grid.Settings().tabControlStyle != 0) {
+    if (!grid.SetCurrentCell(kNoIndex, kNoIndex)) return;
+  } else if (const auto cell = grid.GetCurrentCellObject()) {
+    cell->EndEdit();
+  }
+  if (grid.IsCellInvalid()) return;
+  grid.InvalidateEditIndicator(grid.CurrentRow());
+
+  const HWND window = grid.Hwnd();
+  const HWND parent = window ? GetParent(window) : nullptr;
+  if (!parent) return;
+  if (const HWND next = GetNextDlgTabItem(parent, window, backwards)) SetFocus(next);
+}
+
+// Whether more than the current cell, or in a list box its row, is selected.
+bool SelectsMoreThanCurrent(const CQVGrid& grid) {
+  const Selection& selection = grid.GetSelection();
+  if ((grid.Settings().selectionMode & kSelectListBox) != 0) return selection.Count() > 1;
+  return selection.Last() != CellRange::Of(grid.CurrentCell());
+}
+
+}  // namespace
+
+int HeldKeys() {
+  const auto bit = [](int key, int held) { return GetKeyState(key) < 0 ? held : 0; };
+  return bit(VK_SHIFT, kShiftHeld) | bit(VK_CONTROL, kCtrlHeld) | bit(VK_MENU, kAltHeld);
+}
+
+void CQVGrid::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/) {
+  const int held = HeldKeys();
+  if ((held & kAltHeld) != 0 || key == VK_SHIFT || key == VK_CONTROL) return;
+  const auto alive = KeepAlive();
+
+  if (key == VK_ESCAPE) {
+    if (!CancelAddRow()) SetCurrentCell(kNoIndex, kNoIndex);
+    return;
+  }
+  if (key == VK_DELETE) {
+    DeleteSelection();
+    return;
+  }
+  if (CurrentCell() == CellPos{}) {
+    const auto first = KeyNavigator::FirstUnprotectedCell(*this);
+    if (first && SetCurrentCell(first->row, first->column)) {
+      OnSetCurrentCell(CurrentRow(), CurrentColumn());
+    }
+    return;
+  }
+
+  const std::optional<KeyMove> move = KeyNavigator(*this, key, held).Move();
+  if (!move) return;
+  const bool shift = (held & kShiftHeld) != 0;
+  if (move->leavesGrid) {
+    TabOut(*this, shift);
+    return;
+  }
+
+  if (const auto cell = GetCurrentCellObject(); cell && IsEditMode()) {
+    cell->Deactivate();
+    if (IsCellInvalid()) return;
+  }
+  ScrollForKey(*this, *move);
+
+  const bool extend = shift && key != VK_TAB && (settings_.selectionMode & kSelectExtended) != 0;
+  const CellPos target = move->target;
+  if (target == CurrentCell() && !(extend && !move->blocked && SelectsMoreThanCurrent(*this))) {
+    return;
+  }
+  SetCurrentCell(target.row, target.column, extend ? MK_SHIFT : 0);
+  UpdateHostWindow();
+  OnSetCurrentCell(CurrentRow(), CurrentColumn());
+}
+
+}  // namespace qv
