@@ -82,8 +82,7 @@ HWND InitializedDialog(int code, LPARAM lParam) {
 }
 
 bool IsMessageBox(HWND dialog) {
-  return GetDlgItem(dialog, kMessageBoxTextId) && GetDlgItem(dialog, kMessageBoxIconId) &&
-         GetDlgItem(dialog, IDRETRY);
+  return GetDlgItem(dialog, kMessageBoxTextId) && GetDlgItem(dialog, kMessageBoxIconId);
 }
 
 HHOOK HookHandledMessages(HOOKPROC procedure) {
