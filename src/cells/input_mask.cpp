@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/platform.h"
+#include "framework/text.h"
 
 namespace qv {
 namespace {
@@ -11,7 +12,6 @@ constexpr std::string_view kMaskCharacters = "09#L?Aa&C";
 constexpr std::string_view kSeparators = ".,:;-/";
 
 bool IsIn(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

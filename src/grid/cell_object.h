@@ -155,6 +155,8 @@ class CQVGridCellObject : public std::enable_shared_from_this<CQVGridCellObject>
  protected:
   // The anchor's text, as the grid supplies it.
   std::string FetchText() const;
+  // Whether a click of this kind, at this point, is the one that opens the editor.
+  bool OpensOn(EditEvent click, POINT point) const;
   // What the picture leaves of `area`, on the screen's scale.
   RECT AreaBesidePicture(const RECT& area) const;
   // DrawText's flags for the cell's alignment.
@@ -174,8 +176,8 @@ class CQVGridCellObject : public std::enable_shared_from_this<CQVGridCellObject>
   bool overflowAsHashes_ = false;
 
  private:
-  std::string ShownText(bool fromEditor);
-  HFONT FontOfHeight(int height) const;
+  std::string ShownText();
+  HFONT FontForDpi(int dpi) const;
 
   CQVGrid* grid_ = nullptr;
   CellPos position_;

@@ -3,20 +3,41 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "framework/ui/window.h"
 
 namespace qv {
 
 class CQVGridCellObject;
 
-// One tip shows at a time. It closes itself when the mouse leaves it, on a key, and when its cell
-// is disposed of.
-class CQVCellTip {
+// A thread shows one tip at a time. It closes when the mouse leaves it, on a key, and when its cell
+// is edited or disposed of.
+class CQVCellTip : public SharedWindow {
  public:
-  // False when the content fits, or when a tip is already showing.
+  // False when the content fits, or when a tip is already showing. `text` becomes the window's
+  // name; what it shows is the cell itself.
   static bool ShowTip(const std::shared_ptr<CQVGridCellObject>& cell, std::string text);
-  static bool IsShowing();
+  // The tip that is showing, or null.
+  static HWND Showing();
+  static bool IsShowing() { return Showing() != nullptr; }
+  static void Close();
   static void CloseFor(const CQVGridCellObject& cell);
+
+  explicit CQVCellTip(const std::shared_ptr<CQVGridCellObject>& cell);
+
+ private:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnHwndDestroyed() override;
+  void Paint();
+  void OnLButtonDown(WPARAM keys, LPARAM point);
+  void ForwardClick(UINT message, WPARAM keys, LPARAM point);
+  void CloseUnlessOver(POINT point);
+
+  std::weak_ptr<CQVGridCellObject> cell_;
+  HWND gridWindow_;
+  std::optional<ULONGLONG> lastClickMs_;
 };
 
 }  // namespace qv

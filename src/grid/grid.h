@@ -691,6 +691,8 @@ class CQVGrid {
   void ForgetCurrentCellObject(const CQVGridCellObject& cell);
   bool IsEditMode() const { return current_.editing; }
   void SetEditMode(bool editing);
+  // Unlike SetEditMode(false), this leaves the row marked as modified.
+  void ClearEditingFlag() { current_.editing = false; }
   bool IsRowModified() const { return current_.rowModified; }
   // Sets the row-modified flag and has the edit indicator drawn.
   void MarkRowModified();

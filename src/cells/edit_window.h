@@ -1,0 +1,60 @@
+// The edit control of an edit cell. It decides which keys edit and which leave the cell, types
+// through the cell's input mask, and grows with its text.
+#pragma once
+
+#include <string>
+
+#include "grid/in_place_window.h"
+
+namespace qv {
+
+class CQVEditCell;
+
+class CQVEditCellEdit : public InPlaceWindow {
+ public:
+  struct Range {
+    int start = 0;
+    int end = 0;
+
+    int Length() const { return end - start; }
+  };
+
+  explicit CQVEditCellEdit(CQVEditCell& cell);
+
+  std::string Text() const { return WindowText(Hwnd()); }
+  Range Selected() const;
+  // An end of -1 is the end of the text. The caret is scrolled into view.
+  void Select(int start, int end);
+  void SelectCharacter(int position) { Select(position, position + 1); }
+  bool IsModified() const;
+  void SetModified(bool modified);
+  bool IsReadOnly() const;
+  void SetFormattingRect(const RECT& rect);
+  // Whether a typed character is being handled.
+  bool IsTyping() const { return typing_; }
+  // Marks the text modified and tells the grid's window, as the control does after typing.
+  void NotifyChange();
+
+ protected:
+  LRESULT OnCellMessage(CQVGridCellObject& cell, UINT message, WPARAM wParam,
+                        LPARAM lParam) override;
+
+  // A character that the host has seen. Enter and Tab never come here.
+  virtual void Type(CQVEditCell& cell, UINT character, LPARAM keyData);
+  // Puts the character at the selection if the mask takes it there, and moves on.
+  void TypeMasked(CQVEditCell& cell, char character);
+
+ private:
+  void OnChar(CQVEditCell& cell, UINT character, LPARAM keyData);
+  void OnKeyDown(CQVEditCell& cell, UINT message, UINT key, LPARAM keyData);
+  void HandleKey(CQVEditCell& cell, UINT key, LPARAM keyData, bool passKeys);
+  bool HandleMaskKey(CQVEditCell& cell, UINT key);
+  bool MovesInsideText(UINT key) const;
+  void OnLButtonDown(CQVEditCell& cell, WPARAM keys, LPARAM point);
+  void ShowMasked(CQVEditCell& cell, const std::string& text, int position);
+  void GrowToText(CQVEditCell& cell);
+
+  bool typing_ = false;
+};
+
+}  // namespace qv
