@@ -3,8 +3,10 @@
 // A negative row reads as empty and takes nothing.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +45,9 @@ struct FillState {
 constexpr int FirstReservedLine(int dockedCount) {
   return kDockedIndex - std::clamp(dockedCount, 0, kDockedIndex);
 }
+
+// Reserved rows and columns included.
+inline constexpr CellRange kEveryCell{{0, INT_MIN}, {INT_MAX, INT_MAX}};
 
 class CSheet : public ArchiveObject {
  public:
@@ -162,6 +167,11 @@ class CSheet : public ArchiveObject {
  private:
   class Search;
   struct LineCopies;
+  struct RowMove {
+    int from = 0;
+    int to = 0;
+  };
+  using GroupMoves = std::map<CQVCellSettings*, RowMove>;  // For each member.
 
   CellPos Stored(int row, int column) const { return {order_.Stored(row), column}; }
   int Limit(Axis axis) const { return FirstReservedLine(settings_ ? settings_->docked[axis] : 0); }
@@ -174,6 +184,7 @@ class CSheet : public ArchiveObject {
   void RecomputeExtents();
 
   void MoveGroups(Axis axis, const LineMap& displayed);
+  GroupMoves GroupsMovingWhole(const RowOrder& other) const;
   void ChangeOrder(RowOrder order);
 
   bool HasRoom(Axis axis, int before, int count) const;
@@ -206,6 +217,9 @@ class CSheet : public ArchiveObject {
   bool fillsOnDemand_ = false;
   bool awaitingRows_ = false;
 };
+
+// Moves the cell's merged group as far as the cell itself has moved.
+void FollowCell(CQVCellSettings& settings, Axis axis, int from, int to);
 
 // The sizes and hidden flags that a record keeps for each line of the axis.
 std::vector<CQVMapIntToInt*> LineStateMaps(CQVGridSettings& settings, Axis axis);
