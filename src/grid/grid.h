@@ -36,6 +36,7 @@ struct CQVDatabaseRequest;
 class CQVDataSource;
 struct CQVDateTime;
 class CQVGridCellObject;
+class EventArguments;
 class Variant;
 struct CQVColumnSettings;
 struct CQVRowSettings;
@@ -528,6 +529,9 @@ class CQVGrid {
   void OnPaint(HDC dc);
   // Paints straight onto a printer or a metafile, without the selection.
   virtual void PaintGridDirect(HDC dc);
+  // Whether a printed page is to begin with this row or column.
+  virtual bool IsPageBreakRow(int /*row*/) { return false; }
+  virtual bool IsPageBreakColumn(int /*column*/) { return false; }
   void FillBackground(const RECT& rect, HDC dc);
 
   // Takes the sheet's font into use.
@@ -744,6 +748,9 @@ class CQVGrid {
                            UINT& flags);
   virtual void OnCellNotify(int row, int column, CQVGridCellObject* cell, int code);
   virtual void OnCellError(int row, int column, CQVGridCellObject* cell);
+  // An event of the embedded control of an ActiveX cell.
+  virtual void OnEmbeddedControlEvent(IDispatch* /*control*/, DISPID /*event*/,
+                                      const EventArguments& /*arguments*/) {}
   virtual bool ValidateCell(int row, int column, const std::string& text);
   // The picture of a cell that has none in its settings. `alignment` holds kBitmap... bits.
   virtual std::shared_ptr<const CellPicture> GetCellBitmap(int row, int column, bool& stretch,

@@ -29,6 +29,9 @@
 #define IDS_FIRST_CELL_TYPE 32051
 #define IDS_LAST_CELL_TYPE 32070
 
+#define IDD_ABOUT 1
+#define IDC_ABOUT_NAME 201
+
 // A cursor has the number of the hit area that shows it.
 #define IDC_CURSOR_SIZE_COLUMN 28001
 #define IDC_CURSOR_SIZE_ROW 28002

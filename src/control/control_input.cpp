@@ -1,0 +1,248 @@
+// Sends the mouse and the keyboard to the tab bar, to a cell or to the grid, and follows the focus.
+// Passing a message on fires a stock event, whose handler may close the control.
+#include "control/ole_control.h"
+#include "grid/cell_object.h"
+#include "model/context_menu.h"
+
+namespace qv {
+namespace {
+
+using CellPointer = std::shared_ptr<CQVGridCellObject>;
+
+// The first cell of a merged block stands for all of it, as long as it is on screen.
+CellPointer CellAt(CQVGrid& grid, POINT point) {
+  const CellPos hit = grid.HitTest(point).cell;
+  return grid.GetCellObject(hit.row, hit.column);
+}
+
+CellPointer CurrentCellObject(CQVGrid& grid) {
+  return grid.GetCellObject(grid.CurrentRow(), grid.CurrentColumn());
+}
+
+bool TakesInput(const CellPointer& cell) { return cell && !cell->IsProtected(); }
+
+// Ctrl with Alt is how many keyboards type their further characters.
+bool IsCtrlCommand() { return IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU); }
+
+}  // namespace
+
+void CQVOleControl::HandleLButtonDown(const Message& message) {
+  PassOn(message);
+  if (!Hwnd()) return;
+  SetCapture(Hwnd());
+  SetFocus(Hwnd());
+  if (!Hwnd()) return;
+
+  const POINT point = message.Point();
+  if (Contains(tabBar_.GetTabAreaRect(), point)) {
+    tabBar_.OnLButtonDown(point);
+    return;
+  }
+  const CellPointer cell = CellAt(*this, point);
+  trackingCell_ = cell;
+  if (TakesInput(cell)) {
+    cell->OnLButtonDown(message.Keys(), point);
+  } else if (!cell) {
+    // The edge of a hidden last line lies outside every cell.
+    OnLButtonDown(message.Keys(), point);
+  }
+}
+
+void CQVOleControl::HandleLButtonUp(const Message& message) {
+  ReleaseMouse();
+  PassOn(message);
+  if (!Hwnd()) return;
+  EndSelecting();
+
+  const POINT point = message.Point();
+  const CellPointer pressed = std::exchange(trackingCell_, {}).lock();
+  if (tabBar_.IsDragging()) {
+    tabBar_.OnLButtonUp();
+    return;
+  }
+  const CellPointer under = CellAt(*this, point);
+  if (!GetResize() && !under && !Contains(GetGridRect(), point)) return;
+  const CellPointer cell = pressed && !pressed->IsDisposed() ? pressed : under;
+  if (TakesInput(cell)) {
+    cell->OnLButtonUp(message.Keys(), point);
+  } else if (GetResize()) {
+    OnLButtonUp(message.Keys(), point);
+  }
+}
+
+void CQVOleControl::HandleLButtonDblClk(const Message& message) {
+  const CellPointer cell = CellAt(*this, message.Point());
+  if (TakesInput(cell)) cell->OnLButtonDblClk(message.Keys(), message.Point());
+  PassOn(message);
+}
+
+void CQVOleControl::HandleMouseMove(const Message& message) {
+  PassOn(message);
+  if (!Hwnd()) return;
+  const POINT point = message.Point();
+  CellPointer cell = GetTrackingCell();
+  if (GetResize()) {
+    OnMouseMove(message.Keys(), point);
+    return;
+  }
+  const bool overTabs = !cell && !IsSelecting() && Contains(tabBar_.GetTabAreaRect(), point);
+  if (overTabs || tabBar_.IsDragging()) {
+    tabBar_.OnMouseMove(point);
+    return;
+  }
+  if (!cell) cell = CellAt(*this, point);
+  if (cell) {
+    cell->OnMouseMove(message.Keys(), point);
+  } else {
+    OnMouseMove(message.Keys(), point);
+  }
+}
+
+void CQVOleControl::HandleRButtonDown(const Message& message) {
+  SetCapture(Hwnd());
+  SetFocus(Hwnd());
+  const CellPointer cell = CellAt(*this, message.Point());
+  if (TakesInput(cell)) cell->OnRButtonDown(message.Keys(), message.Point());
+  PassOn(message);
+}
+
+void CQVOleControl::HandleRButtonUp(const Message& message) {
+  ReleaseCapture();
+  SetFocus(Hwnd());
+  if (!Hwnd()) return;
+  const POINT point = message.Point();
+  if (const CellPointer cell = CellAt(*this, point); cell || Contains(GetGridRect(), point)) {
+    if (TakesInput(cell)) cell->OnRButtonUp(message.Keys(), point);
+    PassOn(message);
+  } else if (const auto menu = GetContextMenu(kCurrentSheet)) {
+    const POINT onScreen = MapPoint(point, Hwnd(), nullptr);
+    TrackPopupMenu(menu->Handle(), TPM_LEFTALIGN | TPM_LEFTBUTTON, onScreen.x, onScreen.y, 0,
+                   Hwnd(), nullptr);
+  }
+}
+
+void CQVOleControl::ReleaseMouse() {
+  const ScopedValue releasing(releasingMouse_, true);
+  if (GetCapture() == Hwnd()) ReleaseCapture();
+  KillTimer(Hwnd(), kAutoScrollTimer);
+  KillTimer(Hwnd(), kCellTickTimer);
+}
+
+// A message box or another window has taken the mouse, so the button's release will not be seen.
+void CQVOleControl::HandleCaptureLost() {
+  if (releasingMouse_) return;
+  ReleaseMouse();
+  EndSelecting();
+  EndResize();
+  if (tabBar_.IsDragging()) tabBar_.OnLButtonUp();
+}
+
+void CQVOleControl::HandleSetCursor() {
+  if (GetResize() || IsSelecting() || IsCellInvalid()) return;
+  const POINT point = CursorPosition(Hwnd());
+  if (const CellPointer cell = CellAt(*this, point)) {
+    cell->OnSetCursor(0, point);
+  } else {
+    SetGridCursor(0, point);
+  }
+}
+
+void CQVOleControl::SetGridCursor(UINT keys, POINT point) {
+  if (IsUserMode()) {
+    CQVGrid::SetGridCursor(keys, point);
+  } else {
+    SetCursor(GetOverrideCursor() ? GetOverrideCursor() : LoadCursor(nullptr, IDC_ARROW));
+  }
+}
+
+bool CQVOleControl::PreTranslateMessage(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
+  const bool isClipboardKey = message.hwnd == Hwnd() && IsCtrlCommand();
+  switch (message.wParam) {
+    // A container would use these to move between controls, or to delete this one.
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_DELETE:
+      SendMessage(Hwnd(), WM_KEYDOWN, message.wParam, message.lParam);
+      return true;
+    case 'C':
+      if (isClipboardKey) Copy();
+      return isClipboardKey;
+    case 'V':
+      if (isClipboardKey) Paste();
+      return isClipboardKey;
+    case 'X':
+      if (isClipboardKey) Cut();
+      return isClipboardKey;
+    default:
+      return false;
+  }
+}
+
+void CQVOleControl::HandleKeyDown(const Message& message) {
+  if (HWND focus = GetFocus(); focus && focus != Hwnd()) {
+    SendMessage(focus, WM_KEYDOWN, message.wParam, message.lParam);
+    return;
+  }
+  if (IsSelecting()) return;
+
+  const auto key = static_cast<UINT>(message.wParam);
+  const UINT repeat = LOWORD(message.lParam);
+  const UINT flags = HIWORD(message.lParam);
+  const CellPointer cell = CurrentCellObject(*this);
+  if (key == VK_ESCAPE) {
+    if (cell) cell->CancelEdit();
+    CancelAddRow();
+    PassOn(message);
+    OnKeyDown(key, repeat, flags);
+    return;
+  }
+  if (!cell || (!cell->IsProtected() && IsEditMode() && cell->EditorWindow())) {
+    OnKeyDown(key, repeat, flags);
+  } else if (!cell->IsProtected()) {
+    cell->OnKeyDown(key, repeat, flags);
+  }
+  PassOn(message);
+}
+
+void CQVOleControl::HandleKeyUp(const Message& message) {
+  if (IsSelecting()) return;
+  // The press of this key is what brought the focus here.
+  if (message.wParam == VK_TAB && CurrentCell() == CellPos{}) OnKeyDown(VK_TAB);
+  PassOn(message);
+}
+
+void CQVOleControl::HandleChar(const Message& message) {
+  if (IsSelecting() || IsCtrlCommand()) return;
+  if (const CellPointer cell = CurrentCellObject(*this); TakesInput(cell)) {
+    cell->OnChar(static_cast<UINT>(message.wParam), LOWORD(message.lParam), HIWORD(message.lParam));
+  }
+  PassOn(message);
+}
+
+void CQVOleControl::HandleSetFocus(const Message& message) {
+  SetHasFocus(true);
+  if (IsCellInvalid()) return;
+  RedrawSelection();
+  RedrawCurrentCell();
+  PassOn(message);
+}
+
+void CQVOleControl::HandleKillFocus(const Message& message) {
+  SetHasFocus(false);
+  if (IsCellInvalid()) return;
+  HWND next = reinterpret_cast<HWND>(message.wParam);
+  if (next && !IsEditMode()) {
+    // An editor that is always open is no reason to store a record that is still being filled in.
+    if (!IsChild(Hwnd(), next)) CommitAddRow();
+    RedrawSelection();
+    RedrawCurrentCell();
+  }
+  PassOn(message);
+}
+
+}  // namespace qv

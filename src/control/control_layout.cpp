@@ -1,0 +1,127 @@
+// How the control's area is shared between the grid, the scroll bars and the tabs, and its drawing.
+#include <algorithm>
+#include <utility>
+
+#include "control/ole_control.h"
+#include "framework/ui/gdi.h"
+#include "grid/axis_geometry.h"
+
+namespace qv {
+namespace {
+
+// What an auto-sized control adds to its cells.
+constexpr int kAutoSizeMargin = 6;
+constexpr int kLargestWindow = 32767;
+
+}  // namespace
+
+// The control's client area, which it knows also without a window.
+RECT CQVOleControl::InnerRect() const {
+  const SIZE size = GetControlSize();
+  const int frame = Stock().FrameThickness();
+  return {0, 0, std::max(0L, size.cx - frame), std::max(0L, size.cy - frame)};
+}
+
+RECT CQVOleControl::GetClientRect() const {
+  RECT client = InnerRect();
+  if (!Hwnd()) return client;
+  const bool withBars = IsUserMode() && !drawingWithoutBars_;
+  if (withBars && settings_.scrollBar.rows) client.right -= GetSystemMetrics(SM_CXHTHUMB) + 1;
+  if ((withBars && settings_.scrollBar.columns) || GetShowTabs()) {
+    client.bottom -= GetSystemMetrics(SM_CYVTHUMB) + 1;
+  }
+  return {0, 0, std::max(0L, client.right), std::max(0L, client.bottom)};
+}
+
+void CQVOleControl::LayoutEdges() {
+  if (!tabBar_.IsCreated()) return;
+  const Edges edges{SizeOf(ClientRect(Hwnd())), settings_.scrollBar, GetShowTabs(), IsUserMode()};
+  if (std::exchange(edges_, edges) == edges) return;
+  tabBar_.SetUserMode(edges.userMode);
+  tabBar_.SetShowTabs(edges.showTabs);
+  for (const Axis axis : kAxes) tabBar_.ShowScrollBars(ScrollBarOf(axis), edges.scrollBars[axis]);
+  tabBar_.Layout();
+  InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+HWND CQVOleControl::GetScrollBarCtrl(Axis axis) const {
+  return tabBar_.GetScrollBarCtrl(ScrollBarOf(axis));
+}
+
+void CQVOleControl::RecalcGridRect() {
+  LayoutEdges();
+  RecalcFixedAreas(GetGridDC());
+  if (IsReady()) UpdateCellCache(CacheUpdate::LayoutOnly);
+}
+
+void CQVOleControl::ShowScrollBar(Axis axis, bool show, bool enable) {
+  if (GetScrollBarCtrl(axis)) CQVGrid::ShowScrollBar(axis, show && IsUserMode(), enable);
+}
+
+bool CQVOleControl::AutoSizeControl() {
+  const auto wanted = [this](Axis axis, LONG present) -> LONG {
+    if (!settings_.autoSizeControl[axis]) return present;
+    const std::int64_t cells = Lines(axis).Offset(LineCount(axis));
+    return static_cast<LONG>(std::min<std::int64_t>(cells + kAutoSizeMargin, kLargestWindow));
+  };
+  const SIZE present = GetControlSize();
+  const SIZE size{wanted(Axis::Column, present.cx), wanted(Axis::Row, present.cy)};
+  if (size == present) return false;
+  SetControlSize(size);
+  return true;
+}
+
+void CQVOleControl::HandleSize(const Message& message) {
+  const int width = LOWORD(message.lParam);
+  const int height = HIWORD(message.lParam);
+  if (width == 0 || height == 0) return;
+  // A host may size the window behind its container's back.
+  const int frame = Stock().FrameThickness();
+  SetControlSize({width + frame, height + frame});
+  if (!Hwnd()) return;
+  LayoutEdges();
+  OnSize(static_cast<UINT>(message.wParam), width, height);
+}
+
+void CQVOleControl::HandlePaint() {
+  const PaintDc dc(Hwnd());
+  PaintEverything(dc.Get());
+}
+
+void CQVOleControl::PaintEverything(HDC dc) {
+  const RECT cells = GetClientRect();
+  if (RectVisible(dc, &cells)) OnPaint(dc);
+
+  // Scroll bars that are hidden for want of anything to scroll keep their room.
+  const SavedDc saved(dc);
+  ExcludeClipRect(dc, cells.left, cells.top, cells.right, cells.bottom);
+  tabBar_.Paint(dc);
+  const RECT tabs = tabBar_.GetTabAreaRect();
+  ExcludeClipRect(dc, tabs.left, tabs.top, tabs.right, tabs.bottom);
+  const RECT inner = InnerRect();
+  FillBackground(inner, dc);
+  if (!GetShowTabs()) return;
+  const RECT band{0, cells.bottom, inner.right, inner.bottom};
+  FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+  FillSolid(dc, {band.left, band.top, band.right, band.top + 1}, RGB(0, 0, 0));
+}
+
+void CQVOleControl::OnDraw(HDC dc, const RECT& bounds) {
+  const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
+  if (!DataSource() || (!Hwnd() && !IsReady())) ShowModel();
+
+  const SavedDc saved(dc);
+  IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+  OffsetWindowOrgEx(dc, -bounds.left, -bounds.top, nullptr);
+  {
+    // A picture has no scroll bars, so the cells get their room.
+    const ScopedValue withoutBars(drawingWithoutBars_, true);
+    RecalcLayout();
+    PaintEverything(dc);
+  }
+  if (!Hwnd()) return;
+  UpdateCellCache(CacheUpdate::Shift);
+  InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+}  // namespace qv

@@ -1,0 +1,123 @@
+// The control's window procedure, and the messages by which cells and data sources reach the grid.
+#include "control/editor_commands.h"
+#include "control/ole_control.h"
+#include "grid/cell_object.h"
+#include "model/grid_messages.h"
+
+namespace qv {
+namespace {
+
+void SetRowCountFromSource(CQVGrid& grid, int count, int sheet) {
+  grid.SetNumRows(count, true, sheet);
+  if (grid.IsCurrentSheet(sheet) && grid.FirstShown(Axis::Row) >= count) {
+    grid.SetTopRow(grid.FrozenCount(Axis::Row), true, sheet);
+  }
+}
+
+void RestoreFromRecord(CQVGrid& grid, int sheet) {
+  CQVGridSettings* record = grid.GetGridSettings(sheet);
+  if (!record || !grid.IsCurrentSheet(sheet)) return;
+  // The record's own selection is older than the one on screen.
+  grid.SaveSelection(*record);
+  grid.RestoreGridSettings(record);
+  grid.RecalcAndRedraw();
+}
+
+}  // namespace
+
+LRESULT CQVOleControl::WindowProc(UINT id, WPARAM wParam, LPARAM lParam) {
+  // A handler that shows a dialog lets messages in while a call works on another sheet.
+  const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
+  const Message message{id, wParam, lParam};
+  // clang-format off
+  switch (id) {
+    case WM_CREATE:        HandleCreate(); return 0;
+    case WM_DESTROY:       HandleDestroy(); return 0;
+    case WM_SIZE:          HandleSize(message); return 0;
+    case WM_PAINT:         HandlePaint(); return 0;
+    case WM_VSCROLL:       HandleScroll(Axis::Row, message); return 1;
+    case WM_HSCROLL:       HandleScroll(Axis::Column, message); return 1;
+    case WM_COMMAND:       HandleEditorCommand(*this, wParam, lParam); return 1;
+    case WM_TIMER:         OnTimer(wParam); return 0;
+    case WM_LBUTTONDOWN:   HandleLButtonDown(message); return 0;
+    case WM_LBUTTONUP:     HandleLButtonUp(message); return 0;
+    case WM_LBUTTONDBLCLK: HandleLButtonDblClk(message); return 0;
+    case WM_MOUSEMOVE:     HandleMouseMove(message); return 0;
+    case WM_RBUTTONDOWN:   HandleRButtonDown(message); return 0;
+    case WM_RBUTTONUP:     HandleRButtonUp(message); return 0;
+    case WM_KEYDOWN:       HandleKeyDown(message); return 0;
+    case WM_KEYUP:         HandleKeyUp(message); return 0;
+    case WM_CHAR:          HandleChar(message); return 0;
+    case WM_SETFOCUS:      HandleSetFocus(message); return 0;
+    case WM_KILLFOCUS:     HandleKillFocus(message); return 0;
+    case WM_GETDLGCODE:    return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
+    // clang-format on
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != Hwnd()) HandleCaptureLost();
+      return 0;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) != Hwnd()) return FALSE;
+      HandleSetCursor();
+      return TRUE;
+    default:
+      if (const std::optional<LRESULT> reply = HandleGridMessage(message)) return *reply;
+      return PassOn(message);
+  }
+}
+
+LRESULT CQVOleControl::PassOn(const Message& message) {
+  return Hwnd() ? OleControl::WindowProc(message.id, message.wParam, message.lParam) : 0;
+}
+
+void CQVOleControl::HandleScroll(Axis axis, const Message& message) {
+  if (tabBar_.IsTabScrollBar(reinterpret_cast<HWND>(message.lParam))) {
+    tabBar_.OnTabScroll(LOWORD(message.wParam), HIWORD(message.wParam));
+    return;
+  }
+  OnScrollMessage(axis, message.wParam);
+  FireEvent(axis == Axis::Row ? kOnVScroll : kOnHScroll, FirstShown(axis));
+}
+
+std::optional<LRESULT> CQVOleControl::HandleGridMessage(const Message& message) {
+  const GridMessages& ids = Messages();
+  const auto first = static_cast<int>(message.wParam);
+  const auto second = static_cast<int>(message.lParam);
+
+  if (message.id == ids.fillDataCache) return FillCacheFromHost(first, second);
+  if (message.id == ids.controlCell) return reinterpret_cast<LRESULT>(GetActiveEditCell().get());
+  if (message.id == ids.getColWidth) {
+    return static_cast<LRESULT>(GetColWidth(first, SizeUnits::Chars, second));
+  }
+
+  if (message.id == ids.cacheUpdate) {
+    SetRowCountFromSource(*this, second, first);
+  } else if (message.id == ids.restoreGridSettings) {
+    RestoreFromRecord(*this, first);
+  } else if (message.id == ids.setColWidth) {
+    const auto [characters, sheet] = ColumnWidthRequest::Unpack(message.lParam);
+    if (characters == ColumnWidthRequest::kDefaultWidth) {
+      SetColWidth(first, DefaultHeaderWidth(), false, SizeUnits::Pixels, sheet);
+    } else {
+      SetColWidth(first, static_cast<float>(characters), true, SizeUnits::Chars, sheet);
+    }
+  } else if (message.id == ids.clearCachedDCs) {
+    DeleteCachedDCs();
+  } else if (message.id == ids.zapCell) {
+    CellCache().ReplaceCell(first, second);
+  } else if (message.id == ids.gcoLostFocus) {
+    HandleEditorLostFocus(reinterpret_cast<HWND>(message.lParam));
+  } else {
+    return std::nullopt;
+  }
+  return 0;
+}
+
+void CQVOleControl::HandleEditorLostFocus(HWND next) {
+  if (const auto cell = GetCellObject(CurrentRow(), CurrentColumn())) cell->EndEdit();
+  if (!Hwnd() || !IsWindow(next) || GetParent(next) == Hwnd()) return;
+  RedrawSelection();
+  RedrawCurrentCell();
+  NotifyFocusLost(GetFocus());
+}
+
+}  // namespace qv

@@ -1,0 +1,165 @@
+// How the control comes into being, gets its data source and its window, and goes again.
+#include "control/ole_control.h"
+
+#include <utility>
+
+#include "cells/cell_types.h"
+#include "control/host_picture.h"
+#include "control/module.h"
+#include "framework/ole/property_exchange.h"
+#include "grid/cell_type_registry.h"
+#include "grid/header_cell.h"
+#include "model/cell_data_map.h"
+
+namespace qv {
+
+CQVOleControl::CQVOleControl(ControlClass controlClass) : OleControl(std::move(controlClass)) {
+  SetShowTabs(true, false);
+  CQVOleControl::InitCellTypes();
+  SetRowColUnits(SizeUnits::Chars, false, kCurrentSheet);
+}
+
+CQVOleControl::~CQVOleControl() {
+  CellCache().Clear();
+  DetachDataSource();
+}
+
+void CQVOleControl::InitCellTypes() {
+  const CellClass& header = CellClassOf<CQVHeaderCell>();
+  const CellClass& readOnly = CellClassOf<CQVGridCellObject>();
+  for (const Axis axis : kAxes) {
+    settings_.fixed[axis] = settings_.firstScrollable[axis] = settings_.scrollPos[axis] = 1;
+    SetLinesCellClass(axis, 0, 0, header, false);
+    if (DataSource()) SetLineCellType(axis, 0, 0, header.name, kCurrentSheet);
+  }
+  RegisterCellClass(readOnly);
+  SetGridDefaultCellType(readOnly, false);
+  if (DataSource()) SetDefaultCellType(readOnly.name, kCurrentSheet);
+}
+
+void CQVOleControl::InitNewControl() {
+  properties_.storedShowTabs = false;
+  RegisterCellTypes();
+  SetDefaultProperties();
+}
+
+void CQVOleControl::SetDefaultProperties() {
+  // There is neither a sheet nor a window yet, so these only need recording.
+  CQVGridSettings& defaults = settings_;
+  defaults.rowColUnits = SizeUnits::Chars;
+  defaults.count = {2, 2};
+  defaults.showAddRow = false;
+  defaults.autoSizeColumns = false;
+  defaults.selectionMode = kSelectNormal | kSelectMultiple;
+  defaults.selectable = {true, true};
+  defaults.resizable = {true, true};
+  defaults.sizingRegionWidth = 4;
+  defaults.showSelection = true;
+  defaults.showCurrentCell = true;
+  defaults.oleDragAndDrop = true;
+  defaults.scrollBar = {true, true};
+  defaults.disableNoScroll = SB_BOTH;
+  defaults.thumbScroll = false;
+  defaults.backColor = RGB(255, 255, 255);
+  defaults.textColor = RGB(0, 0, 0);
+  defaults.fixedCellColor = RGB(192, 192, 192);
+  defaults.gridLineColor = RGB(128, 128, 128);
+  defaults.gridLines = true;
+  defaults.gridOutline = true;
+  defaults.gridLineWidth = {1, 1};
+  defaults.printCaption = "Lumarex Print Caption";
+  defaults.spareValues = {};
+
+  SetSheetFontBold(false, false, kCurrentSheet);
+  SetSheetFontName("System", false, kCurrentSheet);
+  SetSheetFontItalic(false, false, kCurrentSheet);
+  SetSheetFontSize(10, false, kCurrentSheet);
+  for (const Axis axis : kAxes) SetDefaultLineSize(axis, 0, false, SizeUnits::Chars, kCurrentSheet);
+  for (int column = 0; column < FixedCount(Axis::Column); ++column) {
+    SetColWidth(column, DefaultHeaderWidth(), false, SizeUnits::Pixels, kCurrentSheet);
+  }
+  SaveGridSettings(&Template());
+}
+
+std::unique_ptr<CQVDataSource> CQVOleControl::CreateDataSource() {
+  return std::make_unique<CCellDataMap>();
+}
+
+void CQVOleControl::AttachDataSource(CQVDataSource* source) {
+  if (source) {
+    source->SetDesignMode(!IsUserMode());
+    source->SetShowTabs(GetShowTabs());
+  }
+  CQVGrid::AttachDataSource(source);
+  RebuildSheetTabs();
+  InitSheetSettings();
+}
+
+void CQVOleControl::RebuildSheetTabs() {
+  std::vector<std::string> names(GetSheetCount());
+  for (int sheet = 0; sheet < GetSheetCount(); ++sheet) names[sheet] = GetSheetName(sheet);
+  tabBar_.SetTabs(names);
+}
+
+void CQVOleControl::ShowModel() {
+  if (!model_) model_ = CreateDataSource();
+  AttachDataSource(model_.get());
+  InitGrid();
+  RecalcGridRect();
+  if (ActivateSheet(0)) return;
+  // The host has refused the first sheet, but there is no other to stay on.
+  SetReady(true);
+  RecalcAndRedraw();
+}
+
+void CQVOleControl::DeleteModel() {
+  SetReady(false);
+  CellCache().Clear();
+  DetachDataSource();
+  model_.reset();
+}
+
+void CQVOleControl::HandleCreate() {
+  SetHostWindow(Hwnd());
+  tabBar_.SetUserMode(IsUserMode());
+  tabBar_.Create(settings_.scrollBar.rows, settings_.scrollBar.columns);
+  ShowModel();
+}
+
+void CQVOleControl::HandleDestroy() {
+  HandleCaptureLost();
+  SetReady(false);
+  CellCache().Clear();
+  DeleteCachedDCs();
+  SetHostWindow(nullptr);
+  windowSize_ = {};
+  edges_.reset();
+}
+
+void CQVOleControl::OnAmbientPropertyChange(DISPID property) {
+  if (property != DISPID_AMBIENT_USERMODE && property != DISPID_UNKNOWN) return;
+  if (!DataSource() || IsDesignMode() != IsUserMode()) return;
+  SetDesignMode(!IsUserMode());
+  // The scroll bars are there in user mode only.
+  RecalcAndRedraw();
+  InvalidateControl();
+}
+
+void CQVOleControl::OnResetState() {
+  DeleteModel();
+  lastPicture_.reset();
+  OleControl::OnResetState();
+  if (Hwnd()) ShowModel();
+}
+
+void CQVOleControl::DoPropExchange(PropertyExchange& exchange) {
+  LONG version = MAKELONG(kMinorVersion, kMajorVersion);
+  exchange.Long("_Version", version);
+  OleControl::DoPropExchange(exchange);
+
+  if (!exchange.IsLoading()) properties_.storedShowTabs = GetShowTabs();
+  exchange.Bool("ShowTabs", properties_.storedShowTabs);
+  if (exchange.IsLoading()) SetShowTabs(properties_.storedShowTabs, true);
+}
+
+}  // namespace qv
