@@ -25,3 +25,7 @@ function(quorvex_room name)
     target_precompile_headers(${name} REUSE_FROM framework)
   endif()
 endfunction()
+
+# Headers that the build writes are made dependencies of this target, so that the sources can be
+# checked without compiling them.
+add_custom_target(generated_headers)
