@@ -1,6 +1,7 @@
 // Small operations on text in the system code page.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@ std::wstring Widen(std::string_view text);
 std::string Narrow(std::wstring_view text);
 
 // printf into a string.
-[[gnu::format(gnu_printf, 1, 2)]] std::string Printf(const char* format, ...);
+[[gnu::format(__MINGW_PRINTF_FORMAT, 1, 2)]] std::string Printf(const char* format, ...);
 
 // Without leading or trailing white space.
 std::string_view TrimLeft(std::string_view text);

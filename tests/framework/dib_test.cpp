@@ -47,12 +47,15 @@ TEST(DibTest, AFileIsDrawnStretchedAndGivesItsPalette) {
 }
 
 TEST(DibTest, ADamagedFileIsRefusedAndTheOldPictureStays) {
-  void (*const damages[])(BitmapFile&) = {
-      [](BitmapFile& f) { f.file.bfType = 0; },    [](BitmapFile& f) { f.info.biSize = 12; },
-      [](BitmapFile& f) { f.info.biClrUsed = 1000; }, [](BitmapFile& f) { f.info.biClrUsed = 16; },
-      [](BitmapFile& f) { f.file.bfOffBits = 71; },   [](BitmapFile& f) { f.file.bfSize = 71; },
-      [](BitmapFile& f) { f.info.biHeight = 3; },     [](BitmapFile& f) { f.info.biHeight = LONG_MIN; },
-      [](BitmapFile& f) { f.info.biWidth = LONG_MAX; }};
+  void (*const damages[])(BitmapFile&) = {[](BitmapFile& f) { f.file.bfType = 0; },
+                                          [](BitmapFile& f) { f.info.biSize = 12; },
+                                          [](BitmapFile& f) { f.info.biClrUsed = 1000; },
+                                          [](BitmapFile& f) { f.info.biClrUsed = 16; },
+                                          [](BitmapFile& f) { f.file.bfOffBits = 71; },
+                                          [](BitmapFile& f) { f.file.bfSize = 71; },
+                                          [](BitmapFile& f) { f.info.biHeight = 3; },
+                                          [](BitmapFile& f) { f.info.biHeight = LONG_MIN; },
+                                          [](BitmapFile& f) { f.info.biWidth = LONG_MAX; }};
   MessageBoxLog boxes;
   CQVDIB dib;
   ASSERT_TRUE(Read(dib, {}));
@@ -87,7 +90,8 @@ TEST(DibTest, TheColourTableFollowsTheBitmapsDepth) {
   } cases[] = {{1, 1, 2}, {16, 8, 256}, {32, 32, 0}};
   for (const auto& [depth, bits, colors] : cases) {
     CQVDIB dib;
-    ASSERT_TRUE(dib.CreateFromBitmap(nullptr, Bitmap(CreateBitmap(10, 3, 1, depth, nullptr)).Get()));
+    ASSERT_TRUE(
+        dib.CreateFromBitmap(nullptr, Bitmap(CreateBitmap(10, 3, 1, depth, nullptr)).Get()));
     EXPECT_EQ(dib.Header().biBitCount, bits);
     EXPECT_EQ(dib.Colors().size(), colors);
   }
