@@ -40,6 +40,7 @@ class EventArguments;
 class Variant;
 struct CQVColumnSettings;
 struct CQVRowSettings;
+struct DataError;
 
 class CQVGrid {
  public:
@@ -84,6 +85,9 @@ class CQVGrid {
   template <typename Change>
   bool UpdateSheet(int sheet, Change change) {
     if (CQVGridSettings* record = GetGridSettings(sheet)) change(*record);
+    for (const auto& [index, parked] : parkedSheets_) {
+      if (index == ResolveSheet(sheet)) change(*parked);
+    }
     if (!IsCurrentSheet(sheet)) return false;
     change(settings_);
     return true;
@@ -277,7 +281,7 @@ class CQVGrid {
   // Also empties the cell cache.
   void ClearCellTypeMappings();
 
-  // Cell values and other calls that go to the data source (grid_data.cpp).
+  // Cell values and other calls that go to the data source (grid_data.cpp, grid_forwarding.cpp).
   // Without a data source these do nothing and read as empty.
   CQVDataSource* DataSource() const { return dataSource_; }
   // The source is not owned: detach it before deleting it. Attaching the source that is attached
@@ -328,7 +332,7 @@ class CQVGrid {
 
   virtual void ClearAllData(int sheet);
   void ClearDataAndFormats(int sheet);
-  // The stored row behind a displayed one; -1 for a sheet that does not exist.
+  // The stored row behind a displayed one; -1 for a row that no sort has reached.
   int GetDataRowIndex(int row, int sheet = kCurrentSheet) const;
   CQVDatabaseRequest* GetDatabaseRequest(int sheet) const;
   void SetDatabaseRequest(const CQVDatabaseRequest& request, int sheet);
@@ -889,9 +893,12 @@ class CQVGrid {
 
   // Takes a record's values without touching the screen or the selection.
   void LoadSettings(const CQVGridSettings& record);
+  // Makes the sheet the shown one, with no cell objects and not ready.
+  void LeaveSheetFor(int sheet);
   void ShowSheet(int sheet);
   void ShowNewSheet(int sheet);
-  void NoteStoreError();
+  // Marks the cell of the data source's pending error invalid, and returns that error.
+  const DataError* NoteStoreError();
 
   void UpdateCellObjects(CacheUpdate update);
   void PaintGrid(HDC dc);
@@ -916,6 +923,8 @@ class CQVGrid {
   std::unique_ptr<CQVDataSource> defaultDataSource_;
   int shownSheet_ = 0;
   std::optional<int> sheetOverride_;
+  // The working copies that SheetMirrorOverride has put aside, with their sheets.
+  std::vector<std::pair<int, CQVGridSettings*>> parkedSheets_;
   bool switchingSheet_ = false;
   bool showTabs_ = false;
   CQVGridSettings template_;

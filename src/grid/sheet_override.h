@@ -49,7 +49,7 @@ class SheetMirrorOverride {
   CurrentSheetOverride index_;
   int shownSheet_;
   bool wasReady_;
-  std::unique_ptr<CQVGridSettings> shownSelection_;  // Null when nothing was swapped.
+  std::unique_ptr<CQVGridSettings> parked_;  // The state put aside; null when nothing was swapped.
 };
 
 }  // namespace qv

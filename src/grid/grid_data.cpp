@@ -1,0 +1,182 @@
+// Attaching a data source, and reading and storing the values of cells through it.
+#include "framework/com/variant.h"
+#include "framework/ui/message_box.h"
+#include "grid/cell_object.h"
+#include "grid/grid.h"
+#include "model/cell_data_map.h"
+#include "model/valid_strings.h"
+
+namespace qv {
+namespace {
+
+void StartSheetsFromTemplate(CQVGrid& grid) {
+  for (int sheet = 0; sheet < grid.GetSheetCount(); ++sheet) {
+    if (grid.GetGridSettings(sheet) == nullptr) {
+      grid.SetGridSettings(std::make_unique<CQVGridSettings>(), sheet);
+    }
+    if (CQVGridSettings* record = grid.GetGridSettings(sheet)) record->Copy(grid.Template());
+    const CurrentSheetOverride onSheet(grid, sheet);
+    grid.InitCellTypes();
+  }
+}
+
+}  // namespace
+
+void CQVGrid::AttachDataSource(CQVDataSource* source) {
+  const auto keepAlive = KeepAlive();
+  const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
+  const bool attachedAlready = source == dataSource_;
+  if (!attachedAlready) DetachDataSource();
+  if (source == nullptr) return;
+
+  dataSource_ = source;
+  source->SetGridWindow(Hwnd());
+  shownSheet_ = 0;
+  parkedSheets_.clear();
+  MarkCacheForRebuild();
+  if (attachedAlready || source->IsLoaded()) {
+    RestoreGridSettings(GetGridSettings(0));
+  } else {
+    source->SetGridSettings(template_);
+    if (const std::string path = settingsFileDir_ + settingsFileName_; !path.empty()) {
+      source->LoadGridSettings(path);
+      ReloadSheet();
+    } else {
+      StartSheetsFromTemplate(*this);
+    }
+  }
+  RefreshValidStringObjects();
+  if (dataSource_ != nullptr) SetShowTabs(dataSource_->ShowTabs(), false);
+  SetAddRowState(false, AddRowPhase::Start);
+}
+
+void CQVGrid::DetachDataSource() {
+  if (dataSource_ == nullptr) return;
+  // A grid that only copied another one's state leaves that one's link alone.
+  if (dataSource_->GridWindow() == Hwnd()) dataSource_->SetGridWindow(nullptr);
+  dataSource_ = nullptr;
+  lineSizes_.rows.FollowOrder(nullptr, 0);
+  defaultDataSource_.reset();
+  shownSheet_ = 0;
+  parkedSheets_.clear();
+  addRow_ = {};
+  cellError_ = {};
+  MarkCacheForRebuild();
+}
+
+void CQVGrid::CreateDefaultDataSource() {
+  DetachDataSource();
+  defaultDataSource_ = std::make_unique<CCellDataMap>();
+  AttachDataSource(defaultDataSource_.get());
+}
+
+bool CQVGrid::IsDesignMode() const { return dataSource_ != nullptr && dataSource_->IsDesignMode(); }
+
+void CQVGrid::SetDesignMode(bool design) {
+  if (dataSource_ != nullptr) dataSource_->SetDesignMode(design);
+}
+
+void CQVGrid::SetShowTabs(bool show, bool redraw) {
+  if (dataSource_ != nullptr) dataSource_->SetShowTabs(show);
+  showTabs_ = show;
+  if (redraw) RecalcAndRedraw();
+}
+
+std::string CQVGrid::FetchCellText(int row, int column) {
+  return dataSource_ != nullptr ? dataSource_->GetCellText(row, column, CurrentSheet())
+                                : std::string();
+}
+
+std::string CQVGrid::GetCellTextForDisplay(int row, int column) {
+  return FetchCellText(row, column);
+}
+
+std::string CQVGrid::GetDefaultCellText(int row, int column) {
+  return dataSource_ != nullptr ? dataSource_->GetBoundCellText(row, column, CurrentSheet())
+                                : std::string();
+}
+
+int CQVGrid::GetCellInt(int row, int column) {
+  return dataSource_ != nullptr ? dataSource_->GetCellInt(row, column, CurrentSheet()) : 0;
+}
+
+double CQVGrid::GetCellDouble(int row, int column) {
+  return dataSource_ != nullptr ? dataSource_->GetCellDouble(row, column, CurrentSheet()) : 0;
+}
+
+Variant CQVGrid::GetCellValue(int row, int column) {
+  return dataSource_ != nullptr ? dataSource_->GetCellValue(row, column, CurrentSheet())
+                                : Variant();
+}
+
+std::shared_ptr<ArchiveObject> CQVGrid::GetCellExtraData(int row, int column) {
+  return dataSource_ != nullptr ? dataSource_->GetCellObject(row, column, CurrentSheet()) : nullptr;
+}
+
+CQVDateTime CQVGrid::GetCellDateTime(int row, int column) {
+  return dataSource_ != nullptr ? dataSource_->GetCellDateTime(row, column, CurrentSheet())
+                                : CQVDateTime{};
+}
+
+const DataError* CQVGrid::NoteStoreError() {
+  if (dataSource_ == nullptr || !dataSource_->GetLastDataError()) return nullptr;
+  const DataError& error = *dataSource_->GetLastDataError();
+  MarkCellInvalid(error.cell.row, error.cell.column);
+  return &error;
+}
+
+void CQVGrid::StoreCellText(int row, int column, const std::string& text) {
+  const auto keepAlive = KeepAlive();
+  if (dataSource_ != nullptr) dataSource_->SetCellText(row, column, text, CurrentSheet());
+  if (const DataError* error = NoteStoreError(); error != nullptr && !error->reported) {
+    ShowMessage(Hwnd(), std::string(error->message));
+  }
+}
+
+void CQVGrid::SetCellInt(int row, int column, int value) {
+  const auto keepAlive = KeepAlive();
+  if (dataSource_ != nullptr) dataSource_->SetCellInt(row, column, value, CurrentSheet());
+  NoteStoreError();
+}
+
+void CQVGrid::SetCellDouble(int row, int column, double value) {
+  const auto keepAlive = KeepAlive();
+  if (dataSource_ != nullptr) dataSource_->SetCellDouble(row, column, value, CurrentSheet());
+  NoteStoreError();
+}
+
+void CQVGrid::SetCellDateTime(int row, int column, const CQVDateTime& value) {
+  const auto keepAlive = KeepAlive();
+  if (dataSource_ != nullptr) dataSource_->SetCellDateTime(row, column, value, CurrentSheet());
+  NoteStoreError();
+}
+
+void CQVGrid::SetCellExtraData(int row, int column, std::shared_ptr<ArchiveObject> object) {
+  const auto keepAlive = KeepAlive();
+  if (dataSource_ != nullptr)
+    dataSource_->SetCellObject(row, column, std::move(object), CurrentSheet());
+  NoteStoreError();
+}
+
+void CQVGrid::SetCellValue(int row, int column, const VARIANT& value) {
+  if (dataSource_ != nullptr)
+    dataSource_->SetCellValue(row, column, Variant(value), CurrentSheet());
+}
+
+bool CQVGrid::GetCellValidString(int row, int column, std::string& text, std::string& value,
+                                 int index) {
+  if (!IsCellVisible({row, column})) return false;
+  // A list cell asks while it is being set up, before the cache can hand its object out.
+  const auto cell = cellCache_.Find({row, column});
+  const auto list = cell ? cell->Look().validStrings : nullptr;
+  if (!list || index < 0 || index >= list->Count()) return false;
+  text = list->GetValidString(index).value_or("");
+  value = list->GetItemDataString(index).value_or("");
+  return true;
+}
+
+int CQVGrid::GetDropDownRowCount(int requested) const {
+  return std::min(requested, settings_.dropDownRows);
+}
+
+}  // namespace qv
