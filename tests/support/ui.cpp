@@ -52,7 +52,7 @@ HWND MouseTarget(HWND window, POINT screen) {
   }
 }
 
-void SendMouse(HWND window, UINT message, POINT point, UINT modifiers) {
+void SendMouse(HWND window, UINT message, POINT point, UINT modifiers, bool rest = false) {
   const POINT screen = MapPoint(point, window, nullptr);
   SetCursorPos(screen.x, screen.y);
   PumpMessages();
@@ -64,6 +64,8 @@ void SendMouse(HWND window, UINT message, POINT point, UINT modifiers) {
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                 MAKELPARAM(HTCLIENT, message));
   }
+  // A window that waits to see whether the button rests finds that the mouse has gone on.
+  if (message == WM_LBUTTONDOWN && !rest) PostMessage(nullptr, WM_MOUSEMOVE, 0, 0);
   SendMessage(target, message, (modifiers & ~kAlt) | heldButtons, MAKELPARAM(local.x, local.y));
   PumpMessages();
   HoldKeys(heldButtons);
@@ -148,6 +150,11 @@ void TypeText(std::string_view text) {
 
 void MouseDown(HWND window, POINT point, UINT modifiers) {
   SendButton(window, WM_LBUTTONDOWN, MK_LBUTTON, point, modifiers);
+}
+
+void MouseDownAndRest(HWND window, POINT point, UINT modifiers) {
+  heldButtons = MK_LBUTTON;
+  SendMouse(window, WM_LBUTTONDOWN, point, modifiers, true);
 }
 
 void MouseMove(HWND window, POINT point, UINT modifiers) {

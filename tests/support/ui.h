@@ -55,6 +55,8 @@ void TypeText(std::string_view text);
 // Points are in the window's client coordinates. Each message goes where the system would send it:
 // to the window that has captured the mouse, else to the innermost child under the point.
 void MouseDown(HWND window, POINT point, UINT modifiers = 0);
+// Keeps the mouse still for as long as the window cares to wait, as one does to start a drag.
+void MouseDownAndRest(HWND window, POINT point, UINT modifiers = 0);
 void MouseMove(HWND window, POINT point, UINT modifiers = 0);
 void MouseUp(HWND window, POINT point, UINT modifiers = 0);
 void Click(HWND window, POINT point, UINT modifiers = 0);

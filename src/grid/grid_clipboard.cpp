@@ -1,0 +1,252 @@
+// Moving cell texts in and out as blocks: the clipboard, deleting the selection, and range text.
+#include <algorithm>
+
+#include "framework/text.h"
+#include "framework/ui/message_box.h"
+#include "framework/ui/resources.h"
+#include "grid/cell_walk.h"
+#include "grid/clipboard.h"
+#include "grid/grid.h"
+#include "model/data_source.h"
+#include "resources/resource.h"
+
+namespace qv {
+namespace {
+
+// Without its header lines, unless ClipHeadings is on.
+CellRange Clipped(const CQVGridSettings& settings, CellRange range) {
+  if (settings.clipHeadings) return range;
+  for (const Axis axis : kAxes) {
+    range.first[axis] = std::max(range.first[axis], settings.fixed[axis]);
+  }
+  return range;
+}
+
+CellRange BlockAt(CellPos first, int rows, int columns) {
+  return {first,
+          {SaturateToInt(std::int64_t{first.row} + rows - 1),
+           SaturateToInt(std::int64_t{first.column} + columns - 1)}};
+}
+
+// The selected cells that take part in copying and clearing. Docked cells lie beyond the counts.
+std::vector<CellRange> SelectedBlocks(const CQVGrid& grid) {
+  std::vector<CellRange> blocks = grid.GetSelection().Rects();
+  for (CellRange& block : blocks) {
+    block = Clipped(grid.Settings(), WithinSheet(block, grid.Settings().count));
+  }
+  return blocks;
+}
+
+// As the cell is drawn: its own mask beats its column's, which beats its row's.
+bool IsPassword(const CQVGrid& grid, CellPos cell) {
+  const auto lineLevel = [&](Axis axis) -> const CQVCellSettings* {
+    const Axis across = Across(axis);
+    if (cell[across] < grid.FixedCount(across) && cell[axis] >= grid.FixedCount(axis)) {
+      return nullptr;
+    }
+    return grid.GetLineSettings(axis, cell[axis], kCurrentSheet);
+  };
+  const CQVCellSettings* own = grid.GetCellSettings(cell.row, cell.column, kCurrentSheet);
+  for (const CQVCellSettings* level : {own, lineLevel(Axis::Column), lineLevel(Axis::Row)}) {
+    if (level && level->Has(kInputMask)) return level->Get(kInputMask) == kPasswordMask;
+  }
+  return false;
+}
+
+void InvalidateBlock(CQVGrid& grid, const CellRange& block, int sheet = kCurrentSheet) {
+  if (block.IsEmpty() || !grid.IsCurrentSheet(sheet)) return;
+  grid.InvalidateCells(block.first.row, block.first.column, block.last.row, block.last.column);
+}
+
+void ClearSelectedCells(CQVGrid& grid, bool keepPasswords) {
+  const auto alive = grid.KeepAlive();
+  const std::vector<CellRange> blocks = SelectedBlocks(grid);
+  ForEachCell(blocks, [&](CellPos cell) {
+    if (grid.IsCellProtected(cell.row, cell.column)) return;
+    if (keepPasswords && IsPassword(grid, cell)) return;
+    grid.StoreCellText(cell.row, cell.column, {});
+  });
+  for (const CellRange& block : blocks) InvalidateBlock(grid, block);
+}
+
+// Only the current sheet's stores reach the host's event.
+void Store(CQVGrid& grid, int row, int column, std::string_view text, int sheet) {
+  if (grid.ResolveSheet(sheet) == grid.CurrentSheet()) {
+    grid.StoreCellText(row, column, std::string(text));
+  } else if (CQVDataSource* source = grid.DataSource()) {
+    source->SetCellText(row, column, std::string(text), sheet);
+  }
+}
+
+// Hands `take` each field of the reader's line that falls between the columns.
+template <typename Take>
+void SpreadLine(TextBlockReader& reader, int firstColumn, int lastColumn, Take take) {
+  for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+    const auto field = reader.NextField();
+    if (!field) return;
+    take(static_cast<int>(column), *field);
+  }
+}
+
+// Turns the reader's line into a new record in the add row. False when it is refused.
+bool PasteRecord(CQVGrid& grid, TextBlockReader& reader) {
+  const int row = grid.LineCount(Axis::Row) - 1;
+  grid.SetAddRowState(true, AddRowPhase::Start);
+  grid.SetAddRowIndex(row);
+  SpreadLine(reader, grid.FixedCount(Axis::Column), grid.LineCount(Axis::Column) - 1,
+             [&](int column, std::string_view field) {
+               grid.StoreCellText(row, column, std::string(Trim(field)));
+             });
+  grid.SetAddRowState(true, AddRowPhase::Pending);
+  grid.AddRows({}, 1, true, kCurrentSheet);
+
+  CellPos next{row + 1, kNoIndex};
+  grid.CommitAddRowBeforeMove(next.row, next.column);
+  if (!grid.GetAddRowState().IsPending()) return true;
+  // The user can now correct the record, or drop it with Escape.
+  grid.SetCurrentCell(row, std::max(next.column, grid.FixedCount(Axis::Column)));
+  return false;
+}
+
+}  // namespace
+
+bool CQVGrid::Copy() {
+  const auto alive = KeepAlive();
+  const std::string text = GetSelectionText();
+  return WriteClipboardText(Hwnd(), text);
+}
+
+void CQVGrid::Cut() {
+  const auto alive = KeepAlive();
+  if (Copy()) ClearCopiedCells();
+}
+
+void CQVGrid::Clear() { ClearSelectedCells(*this, false); }
+
+void CQVGrid::ClearCopiedCells() { ClearSelectedCells(*this, true); }
+
+void CQVGrid::Paste() {
+  const auto alive = KeepAlive();
+  const std::optional<std::string> text = ReadClipboardText(Hwnd());
+  const CellRange selected = selection_.FirstInUse();
+  if (!text || text->empty() || selected == Selection::kPlaceholder) return;
+
+  CellRange target = Clipped(settings_, selected);
+  for (const Axis axis : kAxes) {
+    if (IsDocked(axis, target.first[axis])) continue;
+    target.last[axis] = std::min(target.last[axis], LineCount(axis) - 1);
+  }
+  PerAxis<int> size = MeasureTextBlock(*text);
+  const PerAxis<int> room{SaturateToInt(target.Count(Axis::Row)),
+                          SaturateToInt(target.Count(Axis::Column))};
+  const bool appends = settings_.showAddRow && selection_.IsWhole(Axis::Row) &&
+                       IsRowSelected(LineCount(Axis::Row) - 1);
+
+  if (!appends && (size.rows > room.rows || size.columns > room.columns)) {
+    const int answer =
+        ShowMessage(Hwnd(), LoadText(IDS_TRUNCATE_CLIPBOARD), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) {
+      size = room;
+    } else if (answer != IDNO) {
+      return;
+    }
+  }
+  PasteTextBlock(*text, target.first.row, target.first.column, size.rows, size.columns);
+}
+
+void CQVGrid::DeleteSelection() {
+  if (selection_.IsCellRange()) {
+    Clear();
+    return;
+  }
+  const auto alive = KeepAlive();
+  const Axis axis = selection_.IsWhole(Axis::Row) ? Axis::Row : Axis::Column;
+  std::vector<LineRun> runs = selection_.WholeRuns(axis);
+  std::erase_if(runs, [&](LineRun run) { return run.first < 0 || run.first >= LineCount(axis); });
+  if (runs.empty()) return;
+
+  // From the last run backwards, so that the others stay where they are.
+  const int sheet = ShownSheet();
+  for (auto run = runs.rbegin(); run != runs.rend() && sheet == ShownSheet(); ++run) {
+    const int last = std::min(run->last, LineCount(axis) - 1);
+    DeleteLines(axis, run->first, last - run->first + 1, false, kCurrentSheet);
+  }
+
+  const bool left = SetCurrentCell(kNoIndex, kNoIndex);
+  RecalcGridRect();
+  RecalcAndRedraw();
+  const int line = std::min(std::max(runs.front().first, FixedCount(axis)), LineCount(axis) - 1);
+  if (left && line >= FixedCount(axis)) PlaceCurrentCell(CellPos::On(axis, line, kNoIndex));
+}
+
+std::string CQVGrid::GetSelectionText() {
+  const auto alive = KeepAlive();
+  TextBlockWriter writer;
+  ForEachCell(SelectedBlocks(*this), [&](CellPos cell) {
+    writer.Add(cell.row, IsPassword(*this, cell) ? "" : FetchCellText(cell.row, cell.column));
+  });
+  return writer.Take();
+}
+
+std::string CQVGrid::GetRangeText(CellRange range, const TextDelimiters& delimiters) {
+  const auto alive = KeepAlive();
+  const CQVGridSettings* sheet = SheetSettings(kCurrentSheet);
+  for (const Axis axis : kAxes) {
+    if (range.last[axis] >= kDockedIndex) range.last[axis] = (sheet ? sheet->count[axis] : 0) - 1;
+  }
+  TextBlockWriter writer(delimiters);
+  ForEachCell({range},
+              [&](CellPos cell) { writer.Add(cell.row, FetchCellText(cell.row, cell.column)); });
+  return writer.Take();
+}
+
+void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows, int columns,
+                           int sheet, const TextDelimiters& delimiters) {
+  const auto alive = KeepAlive();
+  const CellRange block = BlockAt({row, column}, rows, columns);
+  TextBlockReader reader(text, delimiters);
+  // Empty text still has one field, which empties the first cell.
+  if (text.empty() && !block.IsEmpty()) Store(*this, row, column, {}, sheet);
+  for (std::int64_t line = row;
+       line <= block.last.row && reader.NextLine() && !reader.IsAfterFinalBreak(); ++line) {
+    SpreadLine(reader, column, block.last.column, [&](int at, std::string_view field) {
+      Store(*this, static_cast<int>(line), at, field, sheet);
+    });
+  }
+  InvalidateBlock(*this, block, sheet);
+}
+
+void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int rows, int columns,
+                             int sheet) {
+  const auto alive = KeepAlive();
+  const CellRange given = BlockAt({row, column}, rows, columns);
+  const CQVGridSettings* target = SheetSettings(sheet);
+  const CellRange block = target ? Clipped(*target, given) : given;
+
+  // Other programs end every line with a break. In a single column that cannot be told from an
+  // empty last cell, which is how the grid itself writes one.
+  const bool lastCellEmpty = text.ends_with('\n') && MeasureTextBlock(text).columns == 1;
+  TextBlockReader reader(text);
+  const auto nextLine = [&] {
+    return reader.NextLine() && (lastCellEmpty || !reader.IsAfterFinalBreak());
+  };
+
+  if (IsCurrentSheet(sheet) && settings_.showAddRow && row == LineCount(Axis::Row) - 1) {
+    bool accepted = CommitAddRow();
+    for (int line = 0; accepted && line < rows && nextLine(); ++line) {
+      accepted = PasteRecord(*this, reader);
+    }
+    InvalidateRows(row, given.last.row);
+    return;
+  }
+
+  for (std::int64_t line = block.first.row; line <= block.last.row && nextLine(); ++line) {
+    const int at = static_cast<int>(line);
+    SpreadLine(reader, block.first.column, block.last.column, [&](int in, std::string_view field) {
+      if (!IsCellProtected(at, in, sheet)) Store(*this, at, in, Trim(field), sheet);
+    });
+  }
+  InvalidateBlock(*this, given, sheet);
+}
+
+}  // namespace qv
