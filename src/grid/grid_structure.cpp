@@ -1,0 +1,299 @@
+// Adding, removing, moving, copying, hiding and locking lines. The data source goes first, through
+// a hook that may run the host and may refuse; the grid follows only what has really happened.
+#include <algorithm>
+
+#include "framework/ui/message_box.h"
+#include "grid/cell_object.h"
+#include "grid/grid.h"
+#include "model/sheet.h"
+
+namespace qv {
+namespace {
+
+int LimitOf(const CQVGridSettings& sheet, Axis axis) {
+  return FirstReservedLine(sheet.docked[axis]);
+}
+
+bool CanGrow(const CQVGridSettings& sheet, Axis axis, int count) {
+  return count >= 1 && std::int64_t{sheet.count[axis]} + count <= LimitOf(sheet, axis);
+}
+
+bool HasBlockAndTarget(const CQVGridSettings& sheet, Axis axis, int first, int last, int before) {
+  return first >= 0 && last < sheet.count[axis] && before >= 0 && before <= sheet.count[axis];
+}
+
+void CopyLineState(const CQVGridSettings& from, CQVGridSettings& to, Axis axis) {
+  to.hidden[axis] = from.hidden[axis];
+  to.sizesPixels[axis] = from.sizesPixels[axis];
+  to.sizesChars[axis] = from.sizesChars[axis];
+  if (axis == Axis::Column) to.columnWidthsScreen = from.columnWidthsScreen;
+}
+
+void ShiftKeys(CQVMapIntToInt& map, int first, int delta, int limit) {
+  if (delta > 0) {
+    map.InsertKeys(first, delta, limit - 1);
+  } else {
+    map.DeleteKeys(first, -delta, limit - 1);
+  }
+}
+
+// Runs a hook by which the sheet renumbers its lines, and with them the sizes in its record.
+template <typename Hook>
+bool Restructure(CQVGrid& grid, Axis axis, int sheet, Hook hook) {
+  // Automatic sizes are only in the working copy.
+  if (CQVGridSettings* record = grid.GetGridSettings(sheet); record && grid.IsCurrentSheet(sheet)) {
+    CopyLineState(grid.Settings(), *record, axis);
+  }
+  if (!hook()) return false;
+  if (!grid.IsCurrentSheet(sheet)) return grid.SheetSettings(sheet) != nullptr;
+
+  if (const CQVGridSettings* record = grid.GetGridSettings(sheet)) {
+    grid.UpdateSheet(sheet, [&](CQVGridSettings& target) { CopyLineState(*record, target, axis); });
+  }
+  grid.ForgetLineIndex();
+  grid.MarkCacheForRebuild();
+  return true;
+}
+
+void SetCount(CQVGrid& grid, Axis axis, std::int64_t count, int sheet) {
+  grid.UpdateSheet(sheet, [&](CQVGridSettings& target) {
+    target.count[axis] = std::max(0, SaturateToInt(count));
+    const int highest = std::max(target.firstScrollable[axis], target.count[axis] - 1);
+    target.scrollPos[axis] = std::min(target.scrollPos[axis], highest);
+  });
+}
+
+void ChangeCount(CQVGrid& grid, Axis axis, int delta, int sheet) {
+  SetCount(grid, axis, std::int64_t{grid.SheetSettings(sheet)->count[axis]} + delta, sheet);
+}
+
+// Makes what the sheet does not keep follow inserted (delta > 0) or deleted lines.
+void ShiftGridState(CQVGrid& grid, Axis axis, int first, int delta, int sheet) {
+  const int limit = LimitOf(*grid.SheetSettings(sheet), axis);
+  if (CQVGCOMappings* mappings = grid.GetGCOMappings(sheet)) {
+    ShiftKeys(mappings->lineTypes[axis], first, delta, limit);
+  }
+  if (!grid.IsCurrentSheet(sheet)) return;
+  grid.ShiftCellTypes(axis, first, delta);
+
+  const bool wasAdding = grid.GetAddRowState().active;
+  if (axis == Axis::Row) grid.ShiftAddRow(first, delta);
+  // When a new record is given up, the current cell stays, on the add row that takes its place.
+  if (wasAdding == grid.GetAddRowState().active) grid.ShiftSelection(axis, first, delta);
+
+  if (CQVGridSettings* record = grid.GetGridSettings(sheet)) {
+    grid.SaveSelection(*record);
+    return;
+  }
+  grid.UpdateSheet(sheet, [&](CQVGridSettings& target) {
+    for (CQVMapIntToInt* map : LineStateMaps(target, axis)) ShiftKeys(*map, first, delta, limit);
+  });
+  grid.ForgetLineIndex();
+}
+
+// An open editor belongs to a position that another cell may have taken.
+void CancelEdit(CQVGrid& grid) {
+  if (const auto cell = grid.GetActiveEditCell()) cell->CancelEdit();
+}
+
+void ShowChange(CQVGrid& grid, bool redraw, int sheet) {
+  if (!grid.IsCurrentSheet(sheet)) return;
+  if (redraw) grid.RecalcAndRedraw();
+  grid.OnStructureChanged();
+}
+
+void FinishRestructuring(CQVGrid& grid, bool redraw, int sheet) {
+  if (grid.IsCurrentSheet(sheet)) CancelEdit(grid);
+  ShowChange(grid, redraw, sheet);
+}
+
+void ReportFailedDeletion(CQVGrid& grid, int sheet) {
+  if (!grid.IsCurrentSheet(sheet) || !grid.DataSource()) return;
+  const std::optional<DataError> error = grid.DataSource()->GetLastDataError();
+  if (!error) return;
+  if (!error->reported && !error->message.empty()) ShowMessage(grid.Hwnd(), error->message, MB_OK);
+  grid.RecalcAndRedraw();
+}
+
+// Deleting columns also ends a selection that is on screen at or behind them.
+void DropDisturbedSelection(CQVGrid& grid, int firstColumn) {
+  const CellRange selected = grid.GetSelection().At(0);
+  if (selected.last.column < firstColumn) return;
+  const RECT shown = grid.GetSelectionExtent(selected);
+  if (!IsRectEmpty(&shown)) grid.SetCurrentCell(kNoIndex, kNoIndex);
+}
+
+}  // namespace
+
+bool CQVGrid::AddLines(Axis axis, std::string_view cellType, int count, bool redraw, int sheet) {
+  sheet = ResolveSheet(sheet);
+  const auto alive = KeepAlive();
+  const CQVGridSettings* addressed = SheetSettings(sheet);
+  if (!addressed || !CanGrow(*addressed, axis, count)) return false;
+
+  const int first = addressed->count[axis];
+  SetCount(*this, axis, first + count, sheet);
+  if (axis == Axis::Row && IsCurrentSheet(sheet) && IsEditMode()) CancelEdit(*this);
+  if (!cellType.empty()) SetLineCellType(axis, first, first + count - 1, cellType, sheet);
+
+  // The cells above new rows keep their objects. Columns may have to share the width anew.
+  const bool keepsCells = axis == Axis::Row && IsCurrentSheet(sheet);
+  if (keepsCells && redraw && IsReady()) {
+    UpdateCellCache(CacheUpdate::Shift);
+    RecalcGridRect();
+    UpdateGrid();
+  }
+  ShowChange(*this, redraw && !keepsCells, sheet);
+  axis == Axis::Row ? OnAddRow(count, kCurrentSheet) : OnAddColumn(count, kCurrentSheet);
+  return true;
+}
+
+bool CQVGrid::InsertLines(Axis axis, std::string_view cellType, int before, int count, bool redraw,
+                          int sheet) {
+  sheet = ResolveSheet(sheet);
+  const auto alive = KeepAlive();
+  const CQVGridSettings* addressed = SheetSettings(sheet);
+  if (!addressed || !CanGrow(*addressed, axis, count)) return false;
+  if (before < std::max(0, addressed->fixed[axis]) || before > addressed->count[axis]) return false;
+
+  const auto insert = [&] {
+    return axis == Axis::Row ? OnInsertRow(before, count, sheet)
+                             : OnInsertColumn(before, count, sheet);
+  };
+  if (!Restructure(*this, axis, sheet, insert)) return false;
+  ChangeCount(*this, axis, count, sheet);
+  ShiftGridState(*this, axis, before, count, sheet);
+  if (!cellType.empty()) SetLineCellType(axis, before, before + count - 1, cellType, sheet);
+  FinishRestructuring(*this, redraw, sheet);
+  return true;
+}
+
+bool CQVGrid::DeleteLines(Axis axis, int first, int count, bool redraw, int sheet) {
+  sheet = ResolveSheet(sheet);
+  const auto alive = KeepAlive();
+  const CQVGridSettings* addressed = SheetSettings(sheet);
+  const bool isRow = axis == Axis::Row;
+  if (!addressed || count < 1 || (first < 0 && !isRow)) return false;
+  const int deletable = addressed->count[axis] - (isRow && addressed->showAddRow ? 1 : 0);
+  const int end = std::min(deletable, SaturateToInt(std::int64_t{first} + count));
+  if (isRow) first = std::max({first, addressed->fixed.rows, 0});
+  if (first >= end) return false;
+  count = end - first;
+
+  const auto remove = [&] {
+    return isRow ? OnDeleteRow(first, count, sheet) : OnDeleteColumn(first, count, sheet);
+  };
+  if (!Restructure(*this, axis, sheet, remove)) {
+    if (isRow) ReportFailedDeletion(*this, sheet);
+    return false;
+  }
+  if (const CQVGridSettings* record = GetGridSettings(sheet); record && isRow) {
+    SetCount(*this, axis, record->count.rows, sheet);  // The data source has lowered it.
+  } else {
+    const int left = SheetSettings(sheet)->count[axis];
+    SetCount(*this, axis, std::max(std::min(first, left), left - count), sheet);
+  }
+  ShiftGridState(*this, axis, first, -count, sheet);
+  if (!isRow && IsCurrentSheet(sheet)) {
+    CancelEdit(*this);
+    DropDisturbedSelection(*this, first);
+  }
+  FinishRestructuring(*this, redraw, sheet);
+  return true;
+}
+
+bool CQVGrid::MoveLines(Axis axis, int first, int last, int before, bool redraw, int sheet) {
+  sheet = ResolveSheet(sheet);
+  const auto alive = KeepAlive();
+  if (last < first) std::swap(first, last);
+  const CQVGridSettings* addressed = SheetSettings(sheet);
+  if (!addressed || !HasBlockAndTarget(*addressed, axis, first, last, before)) return false;
+  if (first <= before && before <= last) return false;
+  if (!DataSource()) return true;
+
+  const auto move = [&] {
+    return axis == Axis::Row ? OnMoveRow(first, last, before, sheet)
+                             : OnMoveColumn(first, last, before, sheet);
+  };
+  if (!Restructure(*this, axis, sheet, move)) return false;
+  if (const AddRowState& adding = GetAddRowState();
+      axis == Axis::Row && adding.active && IsCurrentSheet(sheet)) {
+    SetAddRowIndex(LineMap::Move(first, last, before).Map(adding.row).value_or(adding.row));
+  }
+  FinishRestructuring(*this, redraw, sheet);
+  return true;
+}
+
+bool CQVGrid::CopyLines(Axis axis, int first, int last, int before, bool redraw, int sheet) {
+  sheet = ResolveSheet(sheet);
+  const auto alive = KeepAlive();
+  if (last < first) std::swap(first, last);
+  const CQVGridSettings* addressed = SheetSettings(sheet);
+  if (!addressed || !HasBlockAndTarget(*addressed, axis, first, last, before)) return false;
+  const int count = last - first + 1;
+  if (!CanGrow(*addressed, axis, count)) return false;
+  if (!DataSource()) return true;
+
+  const auto copy = [&] {
+    return axis == Axis::Row ? OnCopyRow(first, last, before, sheet)
+                             : OnCopyColumn(first, last, before, sheet);
+  };
+  if (!Restructure(*this, axis, sheet, copy)) return false;
+  ChangeCount(*this, axis, count, sheet);
+  if (axis == Axis::Row && IsCurrentSheet(sheet)) ShiftAddRow(before, count);
+  FinishRestructuring(*this, redraw, sheet);
+  return true;
+}
+
+void CQVGrid::BindColumn(int firstColumn, int fieldOrdinal, int count, bool redraw, int sheet) {
+  sheet = ResolveSheet(sheet);
+  const auto alive = KeepAlive();
+  SetColumnBinding(firstColumn, fieldOrdinal, count, sheet);
+  if (!IsCurrentSheet(sheet)) return;
+  if (CQVGridSettings* record = GetGridSettings(sheet)) {
+    SaveSelection(*record);
+    RestoreGridSettings(record);
+  }
+  if (!redraw) return;
+  SetCurrentCell(kNoIndex, kNoIndex);
+  ShowChange(*this, true, sheet);
+}
+
+void CQVGrid::ShowLine(Axis axis, int line, bool show, bool redraw, int sheet) {
+  if (line < 0) return;
+  sheet = ResolveSheet(sheet);
+  const auto alive = KeepAlive();
+  SetLineHidden(axis, line, !show, sheet);
+  if (IsCurrentSheet(sheet) && CurrentCell()[axis] == line) SetCurrentCell(kNoIndex, kNoIndex);
+  ShowChange(*this, redraw, sheet);
+}
+
+void CQVGrid::LockLines(Axis axis, int last, bool lock, int sheet) {
+  const auto alive = KeepAlive();
+  const bool shown = UpdateSheet(sheet, [&](CQVGridSettings& target) {
+    const int frozen = std::max(target.fixed[axis], lock ? std::min(last, kDockedIndex) + 1 : 0);
+    target.locked[axis] = frozen - target.fixed[axis];
+    target.firstScrollable[axis] = frozen;
+    target.scrollPos[axis] = frozen;
+  });
+  if (!shown) return;
+  Scroll(axis, SB_THUMBPOSITION, FrozenCount(axis));
+  RecalcAndRedraw();
+}
+
+void CQVGrid::ResetSheet() {
+  const auto alive = KeepAlive();
+  ClearCellTypeMappings();
+  SetReady(false);
+  CQVGrid::InitCellTypes();
+  InitCellTypes();
+  RestoreGridSettings(&Template());
+  ClearSelectionRects();
+  PlaceCurrentCell({});
+  SetReady(true);
+  if (Hwnd()) CreateGdiObjects(settings_.font);
+  OnGridFontCreated();
+  RecalcGridRect();
+}
+
+}  // namespace qv
