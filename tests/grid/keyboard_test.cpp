@@ -1,0 +1,160 @@
+#include <initializer_list>
+
+#include "support/input_test.h"
+
+namespace qv {
+namespace {
+
+class KeyboardTest : public InputTest {
+ protected:
+  struct Move {
+    CellPos from;
+    UINT key;
+    UINT modifiers;
+    CellPos to;
+  };
+
+  void ExpectMoves(std::initializer_list<Move> moves) {
+    for (const auto& [from, key, modifiers, to] : moves) {
+      SetFocus(grid.Hwnd());
+      grid.SetCurrentCell(from.row, from.column);
+      PressKey(key, modifiers);
+      EXPECT_EQ(grid.CurrentCell(), to)
+          << "key " << key << " from " << testing::PrintToString(from);
+      EXPECT_TRUE(to == CellPos{} || grid.IsCellVisible(to)) << "key " << key;
+    }
+  }
+  void SetTabStyle(int style) {
+    grid.SetSheetValue(&CQVGridSettings::tabControlStyle, style, false, kCurrentSheet);
+  }
+};
+
+TEST_F(KeyboardTest, KeysMoveTheCurrentCell) {
+  ExpectMoves({{{3, 3}, VK_DOWN, 0, {4, 3}},
+               {{3, 3}, VK_RETURN, 0, {4, 3}},
+               {{3, 3}, VK_UP, 0, {2, 3}},
+               {{3, 3}, VK_LEFT, 0, {3, 2}},
+               {{3, 3}, VK_RIGHT, 0, {3, 4}},
+               {{1, 1}, VK_UP, 0, {1, 1}},
+               {{1, 1}, VK_LEFT, 0, {1, 1}},
+               {{19, 7}, VK_RIGHT, 0, {19, 7}},
+               {{19, 7}, VK_DOWN, 0, {19, 7}},
+               {{3, 3}, VK_DOWN, kCtrl, {19, 3}},
+               {{3, 3}, VK_LEFT, kCtrl, {3, 1}},
+               {{3, 3}, VK_END, 0, {3, 7}},
+               {{3, 3}, VK_HOME, 0, {3, 1}},
+               {{3, 3}, VK_END, kCtrl, {19, 7}},
+               {{9, 3}, VK_HOME, kCtrl, {1, 1}},
+               {{3, 3}, 'A', 0, {3, 3}},
+               {{3, 3}, VK_ESCAPE, 0, {}},
+               {{}, VK_SHIFT, 0, {}},
+               {{}, 'A', 0, {1, 1}}});
+}
+
+TEST_F(KeyboardTest, PagingAndArrowsScrollEvenAtTheEndOfTheIndexRange) {
+  grid.SetNumRows(2'000'000'000, true, kCurrentSheet);
+  grid.SetCurrentCell(1, 1);
+  const int page = grid.VisibleCount(Axis::Row) - 2;
+  PressKey(VK_NEXT);
+  EXPECT_EQ(grid.CurrentRow(), 1 + page);
+  EXPECT_EQ(grid.FirstShown(Axis::Row), 1 + page);
+  PressKey(VK_UP);
+  EXPECT_EQ(grid.FirstShown(Axis::Row), page);
+  PressKey(VK_PRIOR);
+  EXPECT_EQ(grid.CurrentRow(), 1);
+
+  for (int i = 0; i < page; ++i) PressKey(VK_DOWN);
+  EXPECT_EQ(grid.FirstShown(Axis::Row), 2);
+  ExpectMoves({{{5, 1}, VK_END, kCtrl, {1'999'999'999, 7}},
+               {{1'999'999'999, 7}, VK_NEXT, 0, {1'999'999'999, 7}}});
+
+  grid.SetLineSetting(Axis::Column, 2, 2, kProtected, true);
+  grid.SetCellSetting(1, 2, kProtected, false);
+  ExpectMoves({{{1, 2}, VK_DOWN, 0, {1, 2}}});
+}
+
+TEST_F(KeyboardTest, HiddenAndProtectedCellsArePassedOver) {
+  for (const int column : {2, 7}) grid.ShowColumn(column, false, true, kCurrentSheet);
+  grid.ShowRow(4, false, true, kCurrentSheet);
+  grid.SetRangeSetting({{6, 1}, {7, 6}}, kProtected, true);
+  grid.SetRangeSetting({{1, 1}, {1, 3}}, kProtected, true);
+  ExpectMoves({{{2, 1}, VK_RIGHT, 0, {2, 3}},
+               {{2, 6}, VK_RIGHT, 0, {2, 6}},
+               {{5, 3}, VK_UP, 0, {3, 3}},
+               {{5, 3}, VK_DOWN, 0, {8, 3}},
+               {{2, 3}, VK_UP, 0, {2, 3}},
+               {{3, 6}, VK_TAB, 0, {5, 1}},
+               {{8, 1}, VK_TAB, kShift, {5, 6}},
+               {{}, VK_DOWN, 0, {1, 4}}});
+}
+
+TEST_F(KeyboardTest, MergedBlocksAreEnteredAtTheirAnchorAndLeftAtTheirFarEdge) {
+  grid.GroupCells({{2, 2}, {3, 3}});
+  grid.GroupCells({{5, 6}, {5, 7}});
+  grid.GroupCells({{8, 2}, {9, 3}});
+  grid.SetRangeSetting({{8, 2}, {9, 3}}, kProtected, true);
+  ExpectMoves({{{3, 4}, VK_LEFT, 0, {2, 2}},
+               {{2, 2}, VK_RIGHT, 0, {2, 4}},
+               {{2, 2}, VK_DOWN, 0, {4, 2}},
+               {{5, 6}, VK_RIGHT, 0, {5, 6}},
+               {{5, 6}, VK_TAB, 0, {6, 1}},
+               {{9, 1}, VK_RIGHT, 0, {9, 4}},
+               {{10, 3}, VK_UP, 0, {7, 3}}});
+}
+
+TEST_F(KeyboardTest, TabWrapsAndLeavesByItsStyle) {
+  const auto addButton = [&](int x) {
+    return CreateWindow("BUTTON", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, 400, 40, 20,
+                        frame.Hwnd(), nullptr, nullptr, nullptr);
+  };
+  const HWND next = addButton(0);
+  const HWND previous = addButton(50);
+
+  ExpectMoves({{{2, 7}, VK_TAB, 0, {3, 1}}, {{19, 7}, VK_TAB, 0, {}}});
+  EXPECT_EQ(GetFocus(), next);
+  ExpectMoves({{{1, 1}, VK_TAB, kShift, {}}});
+  EXPECT_EQ(GetFocus(), previous);
+
+  SetTabStyle(0);
+  ExpectMoves({{{2, 2}, VK_TAB, 0, {2, 2}}});
+  EXPECT_EQ(GetFocus(), next);
+  SetTabStyle(2);
+  ExpectMoves({{{19, 7}, VK_TAB, 0, {1, 1}}, {{2, 2}, VK_TAB, kShift, {2, 2}}});
+  SetTabStyle(4);
+  ExpectMoves({{{2, 7}, VK_TAB, 0, {}}});
+}
+
+TEST_F(KeyboardTest, ShiftGrowsAndShrinksTheSelection) {
+  SetMode(kExtendedMode);
+  grid.SetCurrentCell(3, 3);
+  const struct {
+    UINT key;
+    const char* selected;
+  } steps[] = {{VK_DOWN, "3,3-4,3"}, {VK_RIGHT, "3,3-4,4"}, {VK_UP, "3,3-3,4"},
+               {VK_LEFT, "3,3"},     {VK_LEFT, "3,2-3,3"},  {VK_UP, "2,2-3,3"}};
+  for (const auto& [key, selected] : steps) {
+    PressKey(key, kShift);
+    EXPECT_EQ(Selected(), selected);
+    EXPECT_EQ(grid.CurrentCell(), (CellPos{3, 3}));
+  }
+
+  SetMode(kSelectListBox | kSelectExtended);
+  grid.SetCurrentCell(3, 1);
+  for (const UINT key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP}) PressKey(key, kShift);
+  EXPECT_EQ(SelectedRows(), "3 4 5");
+}
+
+TEST_F(KeyboardTest, EscapeDropsAPendingRecordBeforeTheCurrentCell) {
+  grid.SetNumRows(5, true, kCurrentSheet);
+  grid.SetShowAddRow(true, true, kCurrentSheet);
+  const int rows = grid.LineCount(Axis::Row);
+  grid.SetCurrentCell(rows - 1, 1);
+  grid.OnCellTextChanged(rows - 1, 1, "new");
+  ASSERT_EQ(grid.LineCount(Axis::Row), rows + 1);
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(grid.LineCount(Axis::Row), rows);
+  EXPECT_EQ(grid.FetchCellText(rows - 1, 1), "");
+}
+
+}  // namespace
+}  // namespace qv
