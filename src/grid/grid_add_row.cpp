@@ -34,6 +34,7 @@ bool CQVGrid::StartsAddRow(int row) const {
 
 void CQVGrid::BeginAddRow(int row, int column, const std::string& text) {
   const auto keepAlive = KeepAlive();
+  const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
   SetAddRowState(true, AddRowPhase::Start);
   SetAddRowIndex(row);
   // A handler may move the new row, or delete it and so end the record.
@@ -53,6 +54,7 @@ void CQVGrid::BeginAddRow(int row, int column, const std::string& text) {
 bool CQVGrid::CommitAddRow() {
   if (!addRow_.IsPending()) return true;
   const auto keepAlive = KeepAlive();
+  const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
   const auto step = [this](AddRowPhase phase) {
     if (!addRow_.active) return;
     SetAddRowState(true, phase);
@@ -95,6 +97,7 @@ void CQVGrid::CommitAddRowBeforeMove(int& row, int& column) {
 bool CQVGrid::CancelAddRow() {
   if (!settings_.showAddRow || !addRow_.IsPending() || CurrentRow() != addRow_.row) return false;
   const auto keepAlive = KeepAlive();
+  const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
   DeleteRows(addRow_.row, 1, true, kCurrentSheet);
   InvalidateWindow(*this);
   EndAddRow(*this);

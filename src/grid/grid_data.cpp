@@ -25,6 +25,7 @@ void StartSheetsFromTemplate(CQVGrid& grid) {
 void CQVGrid::AttachDataSource(CQVDataSource* source) {
   const auto keepAlive = KeepAlive();
   const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
+  cellCache_.Clear();  // Text still being typed must not reach another source or sheet.
   const bool attachedAlready = source == dataSource_;
   if (!attachedAlready) DetachDataSource();
   if (source == nullptr) return;
