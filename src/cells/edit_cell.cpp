@@ -43,12 +43,18 @@ void CQVEditCell::OnChar(UINT character, UINT repeat, UINT flags) {
   if (IsTyping() || !OpenForTyping(character)) return;
   const auto edit = Edit();
   edit->SetTextQuietly(ApplyMask({}));
-  if (!mask_.IsEmpty()) edit->SelectCharacter(mask_.NextMaskPosition(-1));
+  if (!mask_.IsEmpty()) {
+    edit->SelectCharacter(mask_.NextMaskPosition(-1));
+    // The literal that a mask begins with is there already.
+    if (!mask_.IsEditable(0) && edit->Text().starts_with(static_cast<char>(character))) return;
+  }
   SendMessage(edit->Hwnd(), WM_CHAR, character, MAKELPARAM(repeat, flags));
 }
 
 void CQVEditCell::PositionEditor() {
-  if (IsEditing()) PlaceEditor(AreaBesidePicture(GetEditRect()));
+  if (!IsEditing()) return;
+  const auto edit = Edit();
+  PlaceEditor(AreaBesidePicture(GetEditRect()), edit ? edit->GrownSize() : SIZE{});
 }
 
 std::string CQVEditCell::GetText() { return mask_.StoredText(EditingCell::GetText()); }

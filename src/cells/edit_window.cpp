@@ -105,14 +105,11 @@ void CQVEditCellEdit::OnChar(CQVEditCell& cell, UINT character, LPARAM keyData) 
   cell.Grid().OnCellChar(cell.Row(), cell.Column(), &cell, character, repeat, flags);
   if (IsRetired()) return;
 
-  const RECT before = cell.GetCellRect(true);
   {
     const ScopedValue typing(typing_, true);
     Type(cell, character, MAKELPARAM(repeat, flags));
   }
-  if (IsRetired()) return;
-  if (cell.GetCellRect(true) != before) cell.PositionEditor();
-  if (cell.Mask().IsEmpty()) GrowToText(cell);
+  if (!IsRetired() && cell.Mask().IsEmpty()) GrowToText(cell);
 }
 
 void CQVEditCellEdit::Type(CQVEditCell& cell, UINT character, LPARAM keyData) {
@@ -174,23 +171,21 @@ void CQVEditCellEdit::GrowToText(CQVEditCell& cell) {
   const CellProperties& look = cell.Look();
   if (!look.autoSizeRowHeight && !look.autoSizeColumnWidth) return;
   const HWND window = Hwnd();
-  const HWND parent = GetParent(window);
-  const RECT present = MapRect(WindowRect(window), nullptr, parent);
-  SIZE size = SizeOf(present);
+  const RECT before = WindowRect(window);
   const ClientDc dc(window);
   const ScopedSelect font(dc.Get(), cell.CreateEditorFont());
   const auto lines = static_cast<int>(SendMessage(window, EM_GETLINECOUNT, 0, 0));
   if (look.autoSizeRowHeight) {
-    size.cy = lines * (TextMetrics(dc.Get()).tmHeight + kLineSpacing);
-  } else if (const int width = TextExtent(dc.Get(), Text()).cx; width > size.cx) {
-    size.cx = width + kWidthSlack;
+    grown_.cy = lines * (TextMetrics(dc.Get()).tmHeight + kLineSpacing);
+  } else if (const int width = TextExtent(dc.Get(), Text()).cx; width > Width(before)) {
+    grown_.cx = width + kWidthSlack;
   }
-  if (size == SizeOf(present)) return;
+  cell.PositionEditor();
+  if (IsRetired() || WindowRect(window) == before) return;
 
-  PlaceWindow(window, RectAt(TopLeft(present), size));
   cell.SetEditRect(ClientRect(window));
   SendMessage(window, EM_LINESCROLL, static_cast<WPARAM>(-GetWindowTextLength(window)), -lines);
-  InvalidateRect(parent, nullptr, FALSE);
+  InvalidateRect(GetParent(window), nullptr, FALSE);
 }
 
 void CQVEditCellEdit::OnKeyDown(CQVEditCell& cell, UINT message, UINT key, LPARAM keyData) {

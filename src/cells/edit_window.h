@@ -32,6 +32,8 @@ class CQVEditCellEdit : public InPlaceWindow {
   void SetFormattingRect(const RECT& rect);
   // Whether a typed character is being handled.
   bool IsTyping() const { return typing_; }
+  // What the text has needed of an auto-sized cell, which follows at its next paint.
+  SIZE GrownSize() const { return grown_; }
   // Marks the text modified and tells the grid's window, as the control does after typing.
   void NotifyChange();
 
@@ -55,6 +57,7 @@ class CQVEditCellEdit : public InPlaceWindow {
   void GrowToText(CQVEditCell& cell);
 
   bool typing_ = false;
+  SIZE grown_{};
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "cells/editing_cell.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "grid/cell_tip.h"
@@ -160,8 +161,12 @@ void EditingCell::DestroyEditor() {
 
 void EditingCell::PositionEditor() { PlaceEditor(GetEditRect()); }
 
-void EditingCell::PlaceEditor(const RECT& rect) {
-  const RECT shown = ClipToBand(rect);
+void EditingCell::PlaceEditor(const RECT& rect, SIZE atLeast) {
+  RECT shown = ClipToBand(rect);
+  if (!IsEmpty(shown)) {
+    shown.right = std::max(shown.right, shown.left + atLeast.cx);
+    shown.bottom = std::max(shown.bottom, shown.top + atLeast.cy);
+  }
   const HWND window = EditorWindow();
   if (window && MapRect(WindowRect(window), nullptr, Grid().Hwnd()) != shown) {
     PlaceWindow(window, shown);

@@ -64,7 +64,7 @@ class EditingCell : public CQVGridCellObject {
   // The part of a rectangle of this cell that lies in the cell's band of the grid.
   RECT ClipToBand(const RECT& rect) const;
   // Moves the editor to that part of the rectangle, unless it is there already.
-  void PlaceEditor(const RECT& rect);
+  void PlaceEditor(const RECT& rect, SIZE atLeast = {});
   // For a character typed on the closed cell: makes the cell current and opens the editor. True
   // when the editor is to get the character.
   bool OpenForTyping(UINT character);

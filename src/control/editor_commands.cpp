@@ -6,12 +6,12 @@
 #include "framework/ui/window.h"
 #include "grid/cell_object.h"
 #include "grid/grid.h"
+#include "grid/in_place_window.h"
 
 namespace qv {
 namespace {
 
 // Child-window identifiers.
-constexpr int kFirstEditorId = 28400;
 constexpr int kLastEditorId = 28599;
 constexpr int kDropListId = 28047;
 constexpr int kAcceptButtonId = 28126;

@@ -11,7 +11,7 @@ namespace qv {
 namespace {
 
 constexpr UINT kWatchIntervalMs = 100;
-constexpr ULONGLONG kDoubleClickMs = 500;
+constexpr DWORD kDoubleClickMs = 500;
 constexpr int kScreenMargin = 6;
 
 thread_local CQVCellTip* showing = nullptr;
@@ -141,7 +141,7 @@ void CQVCellTip::Paint() {
 }
 
 void CQVCellTip::OnLButtonDown(WPARAM keys, LPARAM point) {
-  const ULONGLONG now = GetTickCount64();
+  const auto now = static_cast<DWORD>(GetMessageTime());
   const bool second = lastClickMs_ && now - *lastClickMs_ <= kDoubleClickMs;
   if (!second) lastClickMs_ = now;
   ForwardClick(second ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, keys, point);

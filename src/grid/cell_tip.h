@@ -37,7 +37,7 @@ class CQVCellTip : public SharedWindow {
 
   std::weak_ptr<CQVGridCellObject> cell_;
   HWND gridWindow_;
-  std::optional<ULONGLONG> lastClickMs_;
+  std::optional<DWORD> lastClickMs_;
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 // What the keys do to the current cell. Where they lead is KeyNavigator's business.
 #include "grid/cell_object.h"
+#include "grid/cell_tip.h"
 #include "grid/grid.h"
 #include "grid/key_navigator.h"
 
@@ -53,6 +54,8 @@ int HeldKeys() {
 }
 
 void CQVGrid::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/) {
+  // A tip never has the focus, so it does not see the key itself.
+  CQVCellTip::Close();
   const int held = HeldKeys();
   if ((held & kAltHeld) != 0 || key == VK_SHIFT || key == VK_CONTROL) return;
   const auto alive = KeepAlive();

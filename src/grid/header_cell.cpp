@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "framework/ui/geometry.h"
+#include "framework/ui/gdi.h"
 #include "grid/cell_drawing.h"
 #include "grid/grid.h"
 #include "resources/resource.h"
@@ -73,11 +73,14 @@ void CQVHeaderCell::DrawContent(const Canvas& canvas, const RECT& frame, const R
 void CQVHeaderCell::DrawRowIndicator(const Canvas& canvas, const RECT& frame) const {
   CQVGrid& grid = Grid();
   const auto draw = [&](int bitmapId, int inset, int size) {
-    const RECT mark{frame.left + inset, frame.top + inset, frame.left + inset + size,
-                    frame.top + inset + size};
+    // The mark must not cover the lines of the face.
+    const SavedDc saved(canvas.dc);
+    const RECT face = Inset(frame, 2, 2, 1, 1);
+    IntersectClipRect(canvas.dc, face.left, face.top, face.right, face.bottom);
+    const RECT mark = RectAt({frame.left + inset, frame.top + inset}, {size, size});
     // The mark's white takes the colour of the selected brush.
     SelectObject(canvas.dc, backBrush_);
-    CopyBitmap(canvas.dc, Intersect(mark, frame), grid.GetBitmap(bitmapId), MERGECOPY);
+    CopyBitmap(canvas.dc, mark, grid.GetBitmap(bitmapId), MERGECOPY);
   };
   const CellRange selected = grid.GetSelection().At(0);
   if (grid.Settings().showAddRow && Row() == grid.LineCount(Axis::Row) - 1) {
