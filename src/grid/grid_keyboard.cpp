@@ -1,4 +1,5 @@
 // What the keys do to the current cell. Where they lead is KeyNavigator's business.
+#include "framework/ui/window.h"
 #include "grid/cell_object.h"
 #include "grid/cell_tip.h"
 #include "grid/grid.h"
@@ -49,7 +50,7 @@ bool SelectsMoreThanCurrent(const CQVGrid& grid) {
 }  // namespace
 
 int HeldKeys() {
-  const auto bit = [](int key, int held) { return GetKeyState(key) < 0 ? held : 0; };
+  const auto bit = [](int key, int held) { return IsKeyDown(key) ? held : 0; };
   return bit(VK_SHIFT, kShiftHeld) | bit(VK_CONTROL, kCtrlHeld) | bit(VK_MENU, kAltHeld);
 }
 

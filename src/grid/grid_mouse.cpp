@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/ui/window.h"
 #include "grid/axis_geometry.h"
 #include "grid/cell_object.h"
 #include "grid/cell_tip.h"
@@ -23,16 +24,9 @@ bool IsSelectingArea(HitArea area) {
          area == HitArea::Cell;
 }
 
-POINT CursorIn(HWND window) {
-  POINT point{};
-  GetCursorPos(&point);
-  ScreenToClient(window, &point);
-  return point;
-}
-
 // Whether the left button stays down and the mouse still for the delay. Other messages wait.
 bool RestsFor(HWND window, POINT point, DWORD delayMs) {
-  if (GetKeyState(VK_LBUTTON) >= 0) return false;
+  if (!IsKeyDown(VK_LBUTTON)) return false;
   const DWORD start = GetTickCount();
   for (;;) {
     MSG message;
@@ -144,7 +138,7 @@ void ShowCellTip(CQVGrid& grid) {
   const CellPos position = grid.HitContext().cell;
   const auto cell = grid.GetCellObject(position.row, position.column);
   if (!cell || cell->IsEditing() || CQVCellTip::IsShowing()) return;
-  if (grid.HitTest(CursorIn(grid.Hwnd())).cell != position) return;
+  if (grid.HitTest(CursorPosition(grid.Hwnd())).cell != position) return;
   ReleaseCapture();
   std::string text = grid.GetCellTipText(position.row, position.column);
   if (!cell->IsDisposed()) CQVCellTip::ShowTip(cell, std::move(text));
@@ -250,7 +244,7 @@ void CQVGrid::OnRButtonUp(UINT /*keys*/, POINT point) {
 void CQVGrid::OnTimer(UINT_PTR id) {
   if (!Hwnd()) return;
   const auto alive = KeepAlive();
-  const POINT cursor = CursorIn(Hwnd());
+  const POINT cursor = CursorPosition(Hwnd());
   if (id == kCellTickTimer) {
     const CellPos hit = HitTest(cursor).cell;
     if (const auto cell = GetCellObject(hit.row, hit.column)) cell->OnLButtonDown(0, cursor);

@@ -34,6 +34,7 @@ void CQVGrid::SetSelectionRect(CellRange range, CellPos current, int index, bool
   if (exclusive) selection_.Clear();
   selection_.Put(index, range, kind);
   current_.position = current;
+  InvalidateEditIndicator(current.row);
   if (reset) {
     RedrawSelection();
     RedrawCurrentCell();
