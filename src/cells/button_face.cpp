@@ -1,0 +1,23 @@
+#include "cells/button_face.h"
+
+#include "framework/ui/gdi.h"
+#include "grid/cell_drawing.h"
+
+namespace qv {
+
+void DrawButtonFace(HDC dc, const RECT& button, HBITMAP glyph, SIZE glyphSize) {
+  const RECT face = Inset(button, 0, 1, 0, 0);
+  if (IsEmpty(face)) return;
+  const SavedDc saved(dc);
+  IntersectClipRect(dc, face.left, face.top, face.right, face.bottom);
+  FillSolid(dc, face, GetSysColor(COLOR_BTNFACE));
+  DrawBevel(dc, Inset(face, 1, 1, 0, 0), kHighlightColor, GetSysColor(COLOR_BTNSHADOW));
+
+  const RECT inside = Inflate(face, -2, -2);
+  const POINT at{inside.left + (Width(inside) - glyphSize.cx) / 2 + 1,
+                 inside.top + (Height(inside) - glyphSize.cy) / 2 + 1};
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  CopyBitmap(dc, RectAt(at, glyphSize), glyph, MERGECOPY);
+}
+
+}  // namespace qv
