@@ -10,8 +10,9 @@
 namespace qv {
 namespace {
 
-bool Overlap(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+bool HasComplexClip(HDC dc) {
+  RECT box{};
+  return GetClipBox(dc, &box) == COMPLEXREGION;
 }
 
 // A copy, because making a missing cell object can fire an event that lays the grid out again.
@@ -22,12 +23,12 @@ std::vector<PlacedLine> LinesOf(const AxisLayout& layout, bool docked) {
 
 }  // namespace
 
-CellPainter::CellPainter(CQVGrid& grid, const Canvas& canvas, const RECT& clip,
+CellPainter::CellPainter(CQVGrid& grid, const Canvas& canvas, HDC destination, const RECT& clip,
                          PerAxis<int> patternShift)
     : grid_(grid),
       canvas_(canvas),
       clip_(clip),
-      reach_(Inflate(clip, kBorderOverhang + 1, kBorderOverhang + 1)),
+      complexClip_(HasComplexClip(destination) ? destination : nullptr),
       patternShift_(patternShift) {
   SetBrushOrgEx(canvas_.dc, 0, 0, nullptr);
 }
@@ -39,6 +40,10 @@ void CellPainter::PaintDocked() {
   PaintLayer({.rows = true, .columns = false});
   PaintLayer({.rows = true, .columns = true});
   for (const Axis axis : kAxes) PaintSeparator(axis);
+}
+
+bool CellPainter::Shows(const RECT& rect) const {
+  return !IsEmpty(Intersect(rect, clip_)) && (!complexClip_ || RectVisible(complexClip_, &rect));
 }
 
 std::vector<CellPainter::Item> CellPainter::Collect(Layer docked) const {
@@ -57,7 +62,9 @@ std::vector<CellPainter::Item> CellPainter::Collect(Layer docked) const {
         if (!blocksSeen.insert(cell->Look().group.first).second) continue;
         rect = grid_.GetBlockRect(pos, cell->Look().group);
       }
-      if (Overlap(rect, reach_)) items.push_back({pos, rect});
+      const int overhang = cell->HasBorder() ? kBorderOverhang : 0;
+      if (Shows(Inflate(CQVGrid::GetCellFrameRect(rect), overhang, overhang)))
+        items.push_back({pos, rect});
     }
   }
   return items;
@@ -82,7 +89,7 @@ void CellPainter::PaintForeground(const Item& item) {
   if (!cell) return;
   const RECT frame = CQVGrid::GetCellFrameRect(item.rect);
   if (cell->HasBorder()) cell->DrawBorder(canvas_, frame);
-  if (!Overlap(frame, clip_)) return;
+  if (!Shows(frame)) return;
   const RECT text = canvas_.IsPrinting() ? grid_.GetTextRectForDevice(canvas_.dc, item.rect)
                                          : grid_.GetTextRect(item.rect);
   cell->DrawContent(canvas_, frame, text);

@@ -11,8 +11,9 @@ namespace qv {
 // Every pixel comes out the same whatever the clip, which is what partial repaints rely on.
 class CellPainter {
  public:
-  // `patternShift` is how far the fill patterns of the scrolling lines have moved with them.
-  CellPainter(CQVGrid& grid, const Canvas& canvas, const RECT& clip,
+  // Paints the cells that show within `clip` in the context `destination`, which is the canvas or
+  // where it will be copied to. `patternShift` is how far the scrolling lines' patterns have moved.
+  CellPainter(CQVGrid& grid, const Canvas& canvas, HDC destination, const RECT& clip,
               PerAxis<int> patternShift = {});
 
   void PaintUndocked();
@@ -28,6 +29,7 @@ class CellPainter {
   // Which lines of each axis: the docked ones or the others.
   using Layer = PerAxis<bool>;
 
+  bool Shows(const RECT& rect) const;
   std::vector<Item> Collect(Layer docked) const;
   void PaintLayer(Layer docked);
   void PaintBackground(const Item& item);
@@ -38,7 +40,7 @@ class CellPainter {
   CQVGrid& grid_;
   Canvas canvas_;
   RECT clip_;
-  RECT reach_;  // the clip, grown to the cells whose frames and borders hang into it
+  HDC complexClip_;  // the destination, when it shows less than the whole of clip_
   PerAxis<int> patternShift_;
   POINT brushOrigin_{};
 };

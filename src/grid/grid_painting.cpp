@@ -58,7 +58,7 @@ void CQVGrid::PaintGrid(HDC dc) {
     IntersectClipRect(target, clip.left, clip.top, clip.right, clip.bottom);
     FillBackground(clip, target);
     if (gridFont_) SelectObject(target, gridFont_);
-    CellPainter painter(*this, {target}, clip, surface_.patternShift);
+    CellPainter painter(*this, {target}, dc, clip, surface_.patternShift);
     painter.PaintUndocked();
     painter.PaintDocked();
     RepeatInversions(target);
@@ -82,7 +82,7 @@ void CQVGrid::PaintGridDirect(HDC dc) {
   const RECT client = GetClientRect();
   FillBackground(client, dc);
   PrepareDevice(dc);
-  CellPainter(*this, canvas, ClipWithin(dc, client)).PaintUndocked();
+  CellPainter(*this, canvas, dc, ClipWithin(dc, client)).PaintUndocked();
   PaintOutline(dc);
 }
 

@@ -201,7 +201,10 @@ void CQVGrid::ApplyScrollBarFlags() {
 void CQVGrid::UpdateScrollBars() {
   if (!Hwnd()) return;
   for (const Axis axis : kAxes) {
-    if (!settings_.scrollBar[axis]) continue;
+    if (!settings_.scrollBar[axis]) {
+      ShowScrollBar(axis, false, false);
+      continue;
+    }
     RecalcScrollRange(axis);
     const bool needed = !layout_[axis].AllFit() || VisibleCount(axis) < LineCount(axis);
     ShowScrollBar(axis, needed || NamesBar(settings_.disableNoScroll, axis), needed);
