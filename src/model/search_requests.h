@@ -42,9 +42,9 @@ struct SortOptions {
 enum class SeekCondition { Equal, Less, LessOrEqual, Greater, GreaterOrEqual };
 
 struct SeekOptions {
-  std::string text;
+  std::string text{};
   // Where the last search ended, and the next one goes on.
-  CellPos position;
+  CellPos position{};
   bool forward = true;
   bool matchCase = false;
   bool matchWholeCell = false;
@@ -52,7 +52,7 @@ struct SeekOptions {
   SeekCondition condition = SeekCondition::Equal;
   bool callBack = false;
   // The blocks to search, instead of the whole sheet.
-  std::optional<std::vector<CellRange>> areas;
+  std::optional<std::vector<CellRange>> areas{};
 };
 
 struct ReplaceOptions {
