@@ -20,6 +20,7 @@ CQVOleControl::CQVOleControl(ControlClass controlClass) : OleControl(std::move(c
 }
 
 CQVOleControl::~CQVOleControl() {
+  link_.reset();
   CellCache().Clear();
   DetachDataSource();
 }

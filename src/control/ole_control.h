@@ -43,6 +43,8 @@ class CQVOleControl : public OleControl, public CQVGrid {
   // Construction, the data source and the container's mode (ole_control.cpp).
   void InitCellTypes() override;
   std::shared_ptr<void> KeepAlive() override { return Retain(); }
+  // For objects that the host may keep longer than the control: it expires with the control.
+  std::weak_ptr<CQVGrid> Link() const { return link_; }
   // Also gives the source the control's mode and tab setting, and its sheets their records.
   void AttachDataSource(CQVDataSource* source) override;
   void RebuildSheetTabs();
@@ -194,6 +196,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   int FillCacheFromHost(int highWaterMark, int sheet);
 
   ControlProperties properties_;
+  std::shared_ptr<CQVGrid> link_{this, [](CQVGrid* /*notOwned*/) {}};
   std::unique_ptr<CQVDataSource> model_;
   CQVSheetTabBar tabBar_{*this};
   std::optional<Edges> edges_;  // As the tab bar last laid them out.
