@@ -37,7 +37,7 @@ void DeleteKey(const std::wstring& key) {
 }
 
 void RegisterControl(const std::wstring& key, const ControlRegistration& control) {
-  SetValue(key + L"\\Control", L"");
+  SetValue(key + L"\\Control", {});
   SetValue(key + L"\\ToolboxBitmap32",
            ThisModuleWidePath() + L", " + std::to_wstring(control.toolboxBitmap));
   SetValue(key + L"\\MiscStatus", L"0");
