@@ -33,6 +33,7 @@ class ScriptRunner {
   void ForwardEvent(DISPID event, const EventArguments& arguments) const;
 
   ErrorHandler onError_;
+  int errors_ = 0;  // reported by the engine
   ComPtr<IActiveScript> engine_;
   ComPtr<IDispatch> globals_;
   ComPtr<ITypeInfo> eventInterface_;

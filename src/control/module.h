@@ -3,15 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/platform.h"
 
 namespace qv {
 
 class CountedObject;
+struct ComClass;
+struct ControlClass;
 
 inline constexpr WORD kMajorVersion = 3;
 inline constexpr WORD kMinorVersion = 7;
+
+// String resources that each build words for itself.
+inline constexpr UINT kControlTypeNameId = 1;
+inline constexpr UINT kPropertyPageTypeNameId = 2;
 
 inline constexpr DWORD kControlMiscStatus = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ALWAYSRUN |
                                             OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INSIDEOUT |
@@ -61,5 +68,15 @@ inline GUID GuidOf(TypeId type) {
   guid.Data1 = static_cast<std::uint32_t>(type);
   return guid;
 }
+
+// What the control tells its container about itself.
+ControlClass ThisControlClass();
+
+// The classes that a host can create.
+std::vector<ComClass> ModuleClasses();
+
+// S_OK, SELFREG_E_TYPELIB or SELFREG_E_CLASS.
+HRESULT RegisterModule();
+HRESULT UnregisterModule();
 
 }  // namespace qv

@@ -21,6 +21,7 @@
 #include "framework/com/event_sink.h"
 #include "framework/ole/site.h"
 #include "support/property_bag.h"
+#include "support/ui.h"
 #include "support/value.h"
 
 namespace qv {
@@ -29,7 +30,9 @@ enum class Build { kDao, kOdbc };
 inline constexpr Build kBothBuilds[] = {Build::kDao, Build::kOdbc};
 
 std::string NameOf(Build build);  // "QuorvexDao"
+std::string BuiltFile(const std::string& name);  // its path, beside the test program
 std::string LibraryPath(Build build);
+HRESULT CallEntryPoint(Build build, const char* name);  // one that takes no arguments
 // The first call for a build registers its DLL.
 CLSID ControlClassId(Build build);
 // One of the build's creatable objects: CreateObjectOf(Build::kDao, "OCXVALIDSTRINGS").
@@ -37,19 +40,9 @@ Value CreateObjectOf(Build build, std::string_view name);
 // What the build's DllCanUnloadNow says.
 bool CanUnloadNow(Build build);
 
-// A visible top-level window for controls to live in.
-class ContainerWindow {
- public:
-  explicit ContainerWindow(SIZE clientSize = {800, 600});
-  ~ContainerWindow();
-  ContainerWindow(const ContainerWindow&) = delete;
-  ContainerWindow& operator=(const ContainerWindow&) = delete;
-
-  HWND Handle() const { return handle_; }
-
- private:
-  HWND handle_;
-};
+// Runs VBScript with `object` as `Grid`; `Sub Grid_<event>` gets its events meanwhile. A script
+// error throws. Returns the script's variable `Result`, if it has one.
+Value RunScriptOn(IDispatch& object, std::string_view text);
 
 // An event while it is being handled.
 class Event {
@@ -86,13 +79,14 @@ struct ControlOptions {
   SavedState state{};
 };
 
-// One control on its site. It is also the control's automation object: Get, Put, Call.
+// One control on its site. It is also the control's automation object: Get, Put, Call. Keys
+// from PressKey and TypeText pass its TranslateAccelerator first, as in a host's message loop.
 class HostedControl : public Value {
  public:
   using Handler = std::function<void(Event&)>;
 
-  explicit HostedControl(const ContainerWindow& window);  // nothing is open yet
-  HostedControl(const ContainerWindow& window, const ControlOptions& options);
+  explicit HostedControl(const qv::Window& window);  // nothing is open yet
+  HostedControl(const qv::Window& window, const ControlOptions& options);
   ~HostedControl();
   HostedControl(const HostedControl&) = delete;
   HostedControl& operator=(const HostedControl&) = delete;
@@ -118,11 +112,6 @@ class HostedControl : public Value {
   void SetUserMode(bool userMode);
   void Focus();  // UI-activates
 
-  // Keys take the road of a host's message loop to the focused window: the control's
-  // TranslateAccelerator first. `modifiers` is a set of MK_SHIFT, MK_CONTROL and MK_ALT.
-  void Press(UINT key, UINT modifiers = 0);
-  void Type(std::string_view text);
-
   // Sets the handler of an event; null removes it. Whatever it throws fails the test.
   void On(const std::string& event, Handler handler);
   // Empties the log. Returns its events as they arrived, before any handler, joined by "; ":
@@ -131,9 +120,7 @@ class HostedControl : public Value {
   // The same without the arguments, joined by blanks.
   std::string TakeEventNames(std::string_view names = {});
 
-  // Runs VBScript with the control as `Grid`; `Sub Grid_<event>` gets events meanwhile. A script
-  // error throws. Returns the script's variable `Result`, if it has one.
-  Value RunScript(std::string_view text);
+  Value RunScript(std::string_view text);  // see RunScriptOn
 
  private:
   struct LoggedEvent {
@@ -143,15 +130,15 @@ class HostedControl : public Value {
 
   void OnEvent(DISPID id, const EventArguments& arguments);
   std::vector<LoggedEvent> Take(std::string_view names);
-  void Deliver(UINT message, WPARAM key, LPARAM flags);
 
   HWND parent_;
   ControlOptions options_;
   ComPtr<ControlSite> site_;
   Connection events_;
-  std::map<DISPID, std::string> eventNames_;
+  ComPtr<ITypeInfo> eventInterface_;
   std::map<std::string, Handler> handlers_;
   std::vector<LoggedEvent> log_;
+  ScopedMessageFilter accelerators_;
 };
 
 // A new, active control of the DAO build in user mode, with an empty event log. For another kind,
@@ -160,7 +147,7 @@ class ControlTest : public testing::Test {
  protected:
   void SetUp() override;
 
-  ContainerWindow window;
+  TestFrame window;
   HostedControl grid{window};
 };
 

@@ -38,7 +38,7 @@ CountedObject* CreateObject() {
 // DllGetClassObject for a module with these classes.
 HRESULT GetClassObject(std::span<const ComClass> classes, REFCLSID id, REFIID iid, void** result);
 
-// All of these throw ComError. Removing what is not there succeeds.
+// All of these throw ComError. Removing what is not there succeeds. A class keeps its categories.
 void RegisterComClass(const ComClass& comClass);
 void UnregisterComClass(const ComClass& comClass);
 void RegisterModuleTypeLibrary();

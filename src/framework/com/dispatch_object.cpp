@@ -134,7 +134,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID reserved, LCID /*locale*/, WORD
     return S_OK;
   } catch (const detail::BadArgument& bad) {
     if (badArgument) *badArgument = bad.position;
-    return bad.result;
+    return bad.Code();
   } catch (...) {
     return ReportCurrentException(exception);
   }

@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "framework/com/com_error.h"
 #include "framework/com/com_ptr.h"
 #include "framework/com/variant.h"
 #include "framework/platform.h"
@@ -41,9 +42,9 @@ struct CallArgument {
   UINT position = 0;  // in the caller's array, for its error report
 };
 
-// Thrown when an argument cannot be used; the caller gets `result` and the position.
-struct BadArgument {
-  HRESULT result;
+// Thrown when an argument cannot be used; the caller gets the code and the position.
+struct BadArgument : ComError {
+  BadArgument(HRESULT code, UINT position) : ComError(code), position(position) {}
   UINT position;
 };
 

@@ -4,6 +4,7 @@
 
 #include "framework/com/com_error.h"
 #include "framework/com/com_object.h"
+#include "framework/com/dispatch_parameter.h"
 #include "framework/com/guard.h"
 
 namespace qv {
@@ -77,6 +78,11 @@ void Connection::Disconnect() {
 VARIANT& EventArguments::operator[](int index) const {
   if (index < 0 || index >= Count()) throw ComError(DISP_E_BADPARAMCOUNT);
   return params_.rgvarg[Count() - 1 - index];
+}
+
+void EventArguments::Answer(int index, Variant value) const {
+  VARIANT& argument = (*this)[index];
+  detail::WriteBack({&argument}, value.Detach());
 }
 
 ComPtr<ITypeInfo> DefaultEventInterface(IUnknown& object) {

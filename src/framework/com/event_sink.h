@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/com/com_ptr.h"
+#include "framework/com/variant.h"
 #include "framework/platform.h"
 
 namespace qv {
@@ -33,7 +34,9 @@ class EventArguments {
   int Count() const { return static_cast<int>(params_.cArgs); }
   // Throws ComError when the source passed no such argument.
   VARIANT& operator[](int index) const;
-  DISPPARAMS& Params() const { return params_; }
+  // Stores into a by-reference argument, converted to its type, or throws ComError. An argument
+  // passed by value stays as it is.
+  void Answer(int index, Variant value) const;
 
  private:
   DISPPARAMS& params_;

@@ -36,6 +36,17 @@ void DeleteKey(const std::wstring& key) {
   if (status != ERROR_FILE_NOT_FOUND) ThrowIfFailed(HRESULT_FROM_WIN32(status));
 }
 
+// Everything that registering a class can write, apart from its categories.
+void DeleteClassEntries(const std::wstring& key) {
+  for (const wchar_t* entry : {L"InprocServer32", L"ProgID", L"Control", L"ToolboxBitmap32",
+                               L"MiscStatus", L"TypeLib", L"Version"}) {
+    DeleteKey(key + L"\\" + entry);
+  }
+  RegDeleteKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr);
+  // Fails, as it should, while the class's categories are there.
+  RegDeleteKeyW(HKEY_CLASSES_ROOT, key.c_str());
+}
+
 void RegisterControl(const std::wstring& key, const ControlRegistration& control) {
   SetValue(key + L"\\Control", {});
   SetValue(key + L"\\ToolboxBitmap32",
@@ -83,7 +94,7 @@ void RegisterComClass(const ComClass& comClass) {
 }
 
 void UnregisterComClass(const ComClass& comClass) {
-  DeleteKey(ClassKey(comClass.id));
+  DeleteClassEntries(ClassKey(comClass.id));
   if (!comClass.progId.empty()) DeleteKey(Widen(comClass.progId));
 }
 

@@ -1,0 +1,35 @@
+#include "host/screenshot.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "framework/archive/file.h"
+#include "framework/ui/gdi.h"
+#include "framework/ui/window.h"
+
+namespace qv {
+
+void SaveScreenshot(HWND window, const std::string& path) {
+  constexpr WORD kSignature = 0x4D42;  // "BM"
+  constexpr DWORD kHeaderBytes = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+
+  const SIZE size = SizeOf(ClientRect(window));
+  const POINT origin = MapPoint({}, window, nullptr);
+  const ClientDc screen(nullptr);
+  OffscreenDc copy(screen.Get(), size);
+  BitBlt(copy.Get(), 0, 0, size.cx, size.cy, screen.Get(), origin.x, origin.y, SRCCOPY);
+  const Bitmap bitmap = copy.TakeBitmap();
+
+  std::vector<std::uint8_t> file(kHeaderBytes + sizeof(RGBQUAD) * size.cx * size.cy);
+  const BITMAPFILEHEADER header{kSignature, static_cast<DWORD>(file.size()), 0, 0, kHeaderBytes};
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, size.cx, size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  GetDIBits(screen.Get(), bitmap.Get(), 0, size.cy, file.data() + kHeaderBytes, &info,
+            DIB_RGB_COLORS);
+  std::memcpy(file.data(), &header, sizeof header);
+  std::memcpy(file.data() + sizeof header, &info.bmiHeader, sizeof info.bmiHeader);
+  WriteFileBytes(path, file);
+}
+
+}  // namespace qv

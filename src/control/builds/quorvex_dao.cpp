@@ -1,0 +1,25 @@
+// What is particular to QuorvexDao.ocx.
+#include "control/module.h"
+#include "control/ole_control.h"
+#include "framework/com/com_server.h"
+
+namespace qv {
+namespace {
+
+class CQuorvexDaoCtrl final : public CQVOleControl {
+ public:
+  CQuorvexDaoCtrl() : CQVOleControl(ThisControlClass()) { InitNewControl(); }
+};
+
+}  // namespace
+
+const BuildIdentity& ThisBuild() {
+  static constexpr BuildIdentity kIdentity{
+      .name = "QuorvexDao",
+      .progIdPrefix = "QUORVEXDAO",
+      .family = {0, 0x1D84, 0x4C7A, {0xB6, 0xF3, 0x82, 0xD9, 0x0A, 0x5E, 0x47, 0xC1}},
+      .createControl = CreateObject<CQuorvexDaoCtrl>};
+  return kIdentity;
+}
+
+}  // namespace qv

@@ -1,0 +1,25 @@
+// What is particular to QuorvexOdbc.ocx.
+#include "control/module.h"
+#include "control/ole_control.h"
+#include "framework/com/com_server.h"
+
+namespace qv {
+namespace {
+
+class CQuorvexOdbcCtrl final : public CQVOleControl {
+ public:
+  CQuorvexOdbcCtrl() : CQVOleControl(ThisControlClass()) { InitNewControl(); }
+};
+
+}  // namespace
+
+const BuildIdentity& ThisBuild() {
+  static constexpr BuildIdentity kIdentity{
+      .name = "QuorvexOdbc",
+      .progIdPrefix = "QUORVEXODBC",
+      .family = {0, 0x4E62, 0x4B19, {0x9D, 0x07, 0x3F, 0x58, 0xC1, 0xE6, 0xA2, 0xB4}},
+      .createControl = CreateObject<CQuorvexOdbcCtrl>};
+  return kIdentity;
+}
+
+}  // namespace qv

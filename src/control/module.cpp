@@ -1,0 +1,70 @@
+#include "control/module.h"
+
+#include <objsafe.h>
+
+#include <string>
+
+#include "framework/com/com_server.h"
+#include "framework/com/guard.h"
+#include "framework/ole/ole_control.h"
+#include "framework/ui/resources.h"
+#include "resources/resource.h"
+
+namespace qv {
+namespace {
+
+std::string ProgId(const std::string& name) { return ThisBuild().progIdPrefix + ("." + name); }
+
+ComClass ControlClassEntry() {
+  return {.id = GuidOf(TypeId::kControlClass),
+          .create = ThisBuild().createControl,
+          .typeName = LoadText(kControlTypeNameId),
+          .progId = ProgId(std::string(ThisBuild().name) + "Ctrl.1"),
+          .apartmentThreaded = true,
+          .control = ControlRegistration{.miscStatus = kControlMiscStatus,
+                                         .toolboxBitmap = IDB_TOOLBOX,
+                                         .typeLibrary = GuidOf(TypeId::kLibrary),
+                                         .majorVersion = kMajorVersion,
+                                         .minorVersion = kMinorVersion}};
+}
+
+void RegisterClasses() {
+  for (const ComClass& comClass : ModuleClasses()) RegisterComClass(comClass);
+  RegisterCategory(CATID_SafeForScripting, L"Controls that are safely scriptable");
+  RegisterCategory(CATID_SafeForInitializing,
+                   L"Controls safely initializable from persistent data");
+  AddClassToCategory(GuidOf(TypeId::kControlClass), CATID_SafeForScripting);
+  AddClassToCategory(GuidOf(TypeId::kControlClass), CATID_SafeForInitializing);
+}
+
+void UnregisterClasses() {
+  for (const ComClass& comClass : ModuleClasses()) UnregisterComClass(comClass);
+}
+
+}  // namespace
+
+ControlClass ThisControlClass() {
+  return {.clsid = GuidOf(TypeId::kControlClass),
+          .dispatchIid = GuidOf(TypeId::kControlInterface),
+          .eventsIid = GuidOf(TypeId::kEventInterface),
+          .typeNameId = kControlTypeNameId,
+          .miscStatus = kControlMiscStatus};
+}
+
+std::vector<ComClass> ModuleClasses() {
+  return {
+      ControlClassEntry(),
+  };
+}
+
+HRESULT RegisterModule() {
+  if (FAILED(GuardCom(RegisterModuleTypeLibrary))) return SELFREG_E_TYPELIB;
+  return SUCCEEDED(GuardCom(RegisterClasses)) ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT UnregisterModule() {
+  if (FAILED(GuardCom(UnregisterModuleTypeLibrary))) return SELFREG_E_TYPELIB;
+  return SUCCEEDED(GuardCom(UnregisterClasses)) ? S_OK : SELFREG_E_CLASS;
+}
+
+}  // namespace qv
