@@ -286,5 +286,25 @@ TEST_F(EditCellTest, AnAutoSizedEditorGrowsWithItsTextAndTheCellFollows) {
   }
 }
 
+TEST_F(EditCellTest, TypedTextNeverLandsInACellThatTookTheEditedOnesPlace) {
+  const std::function<void()> changes[] = {
+      [&] { grid.InsertColumns({}, 1, 1, false, kCurrentSheet); },
+      [&] { grid.DeleteRows(1, 1, false, kCurrentSheet); },
+      [&] { grid.MoveRows(5, 5, 1, false, kCurrentSheet); },
+      [&] {
+        const auto sort = grid.NewSort(false);
+        sort->SetMajorKey(kCell.column, false);
+        sort->DoSort();
+      }};
+  for (const auto& change : changes) {
+    Start("old");
+    TypeText("new");
+    change();
+    grid.ClearCurrentCell();
+    PumpMessages();
+    EXPECT_EQ(grid.TakeLog("StoreCellText"), "");
+  }
+}
+
 }  // namespace
 }  // namespace qv
