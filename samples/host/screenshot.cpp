@@ -15,10 +15,12 @@ void SaveScreenshot(HWND window, const std::string& path) {
   constexpr DWORD kHeaderBytes = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
 
   const SIZE size = SizeOf(ClientRect(window));
-  const POINT origin = MapPoint({}, window, nullptr);
   const ClientDc screen(nullptr);
   OffscreenDc copy(screen.Get(), size);
-  BitBlt(copy.Get(), 0, 0, size.cx, size.cy, screen.Get(), origin.x, origin.y, SRCCOPY);
+  // The screen may lag behind the window, and the window's usual context leaves out its children.
+  HDC source = GetDCEx(window, nullptr, DCX_CACHE);
+  BitBlt(copy.Get(), 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
+  ReleaseDC(window, source);
   const Bitmap bitmap = copy.TakeBitmap();
 
   std::vector<std::uint8_t> file(kHeaderBytes + sizeof(RGBQUAD) * size.cx * size.cy);

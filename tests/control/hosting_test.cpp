@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "framework/archive/file.h"
@@ -123,7 +124,8 @@ TEST_P(HostingTest, TheSampleHostRunsAScriptAndReportsItsErrors) {
 
   const ProgramResult good = run("Grid.Rows = 5\nIf Grid.Rows <> 5 Then Err.Raise 5\n");
   EXPECT_EQ(good.exitCode, 0U) << good.output;
-  EXPECT_GT(ReadFileBytes(picture).size(), 1'000'000U);
+  constexpr std::uint8_t kHeaderGrey = 0xC0;
+  EXPECT_GT(std::ranges::count(ReadFileBytes(picture), kHeaderGrey), 3000);
 
   const std::pair<const char*, const char*> failures[] = {
       {"Grid.Rows = 5\nGrid.NoSuchMember\n", "Line "},
