@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "control/automation/database_request_object.h"
+#include "control/automation/valid_strings_object.h"
 #include "framework/com/com_server.h"
 #include "framework/com/guard.h"
 #include "framework/ole/ole_control.h"
@@ -26,6 +28,14 @@ ComClass ControlClassEntry() {
                                          .typeLibrary = GuidOf(TypeId::kLibrary),
                                          .majorVersion = kMajorVersion,
                                          .minorVersion = kMinorVersion}};
+}
+
+template <class Object>
+ComClass CreatableObject(TypeId type, const std::string& name) {
+  return {.id = GuidOf(type),
+          .create = CreateObject<Object>,
+          .typeName = ProgId(name),
+          .progId = ProgId(name)};
 }
 
 void RegisterClasses() {
@@ -54,6 +64,8 @@ ControlClass ThisControlClass() {
 std::vector<ComClass> ModuleClasses() {
   return {
       ControlClassEntry(),
+      CreatableObject<COCXValidStrings>(TypeId::kValidStringsClass, "OCXVALIDSTRINGS"),
+      CreatableObject<COCXDatabaseRequest>(TypeId::kDatabaseRequestClass, "OCXDATABASEREQUEST"),
   };
 }
 

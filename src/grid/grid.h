@@ -249,6 +249,10 @@ class CQVGrid {
   // beats its row. Any level may be null.
   void ApplyCellSettings(const CQVCellSettings* cell, const CQVCellSettings* row,
                          const CQVCellSettings* column, CQVGridCellObject& object) const;
+  // Only the first of those steps, for any sheet.
+  void ApplySheetDefaults(CellProperties& look, int sheet) const;
+  // For a cell whose class has changed.
+  void RenewCellObject(CellPos cell, int sheet);
   // False for a name that is not registered.
   bool SetDefaultCellType(std::string_view name, int sheet);
   bool SetCellType(int row, int column, std::string_view name, int sheet);

@@ -37,16 +37,6 @@ void StoreLineType(CQVGrid& grid, Axis axis, int line, const std::string& name, 
   }
 }
 
-// The object is replaced by a posted message, since its own handler may be what changed the type.
-void RenewCellObject(CQVGrid& grid, CellPos cell) {
-  if (!grid.IsReady() || grid.Hwnd() == nullptr) {
-    grid.MarkCacheForRebuild();
-  } else if (grid.IsCellVisible(cell)) {
-    PostMessage(grid.Hwnd(), Messages().zapCell, static_cast<WPARAM>(cell.row), cell.column);
-    grid.InvalidateCells(cell.row, cell.column, cell.row, cell.column);
-  }
-}
-
 }  // namespace
 
 const CellClass& CQVGrid::GetCellType(int row, int column, int sheet) const {
@@ -70,23 +60,39 @@ const CellClass& CQVGrid::GetCellType(int row, int column, int sheet) const {
   return found != nullptr ? *found : cellTypes_.Default();
 }
 
-void CQVGrid::ApplyCellSettings(const CQVCellSettings* cell, const CQVCellSettings* row,
-                                const CQVCellSettings* column, CQVGridCellObject& object) const {
-  CellProperties& look = object.Look();
-  look.editEvent = settings_.defaultEditEvent;
-  TakeUnlessZero(look.controlStyles.primary, settings_.controlStyles.primary);
-  TakeUnlessZero(look.controlStyles.secondary, settings_.controlStyles.secondary);
-  look.extendedControlStyle = settings_.extendedControlStyle;
-  look.autoSizeRowHeight = settings_.autoSizeLines.rows;
-  look.autoSizeColumnWidth = settings_.autoSizeLines.columns;
-  if (const CQVGridSettings* record = GetGridSettings(shownSheet_)) {
+// The object is replaced by a posted message, since its own handler may be what changed the type.
+void CQVGrid::RenewCellObject(CellPos cell, int sheet) {
+  if (!IsCurrentSheet(sheet)) return;
+  if (!IsReady() || Hwnd() == nullptr) {
+    MarkCacheForRebuild();
+  } else if (IsCellVisible(cell)) {
+    PostMessage(Hwnd(), Messages().zapCell, static_cast<WPARAM>(cell.row), cell.column);
+    InvalidateCells(cell.row, cell.column, cell.row, cell.column);
+  }
+}
+
+void CQVGrid::ApplySheetDefaults(CellProperties& look, int sheet) const {
+  const CQVGridSettings* addressed = SheetSettings(sheet);
+  const CQVGridSettings& defaults = addressed != nullptr ? *addressed : settings_;
+  look.editEvent = defaults.defaultEditEvent;
+  TakeUnlessZero(look.controlStyles.primary, defaults.controlStyles.primary);
+  TakeUnlessZero(look.controlStyles.secondary, defaults.controlStyles.secondary);
+  look.extendedControlStyle = defaults.extendedControlStyle;
+  look.autoSizeRowHeight = defaults.autoSizeLines.rows;
+  look.autoSizeColumnWidth = defaults.autoSizeLines.columns;
+  if (const CQVGridSettings* record = GetGridSettings(sheet)) {
     look.editEvent = record->defaultEditEvent;
     look.textColor = record->textColor;
     TakeUnlessZero(look.alignment.vertical, record->defaultAlignment.vertical);
     TakeUnlessZero(look.alignment.horizontal, record->defaultAlignment.horizontal);
     TakeUnlessZero(look.alignment.wordWrap, record->defaultAlignment.wordWrap);
   }
+}
 
+void CQVGrid::ApplyCellSettings(const CQVCellSettings* cell, const CQVCellSettings* row,
+                                const CQVCellSettings* column, CQVGridCellObject& object) const {
+  CellProperties& look = object.Look();
+  ApplySheetDefaults(look, shownSheet_);
   if (row != nullptr && object.Column() >= FixedCount(Axis::Column)) row->ApplyTo(look);
   if (column != nullptr && object.Row() >= FixedCount(Axis::Row)) column->ApplyTo(look);
   if (cell != nullptr) {
@@ -136,7 +142,7 @@ bool CQVGrid::SetRangeCellType(const CellRange& block, std::string_view name, in
     if (!IsCurrentSheet(sheet)) return;
     cellTypes_.AddBlock(CellRange::Of(cell), *cellClass);
     if (dataSource_ == nullptr) MarkCacheForRebuild();
-    RenewCellObject(*this, cell);
+    RenewCellObject(cell, sheet);
   });
   return true;
 }

@@ -48,6 +48,15 @@ PerAxis<Walk> PlanWalk(const CQVGrid& grid, const CellRange& block, int sheet) {
           PlanWalk(grid, Axis::Column, block.first.column, block.last.column, sheet)};
 }
 
+void WalkCells(const PerAxis<Walk>& walks, Axis outer, const std::function<void(CellPos)>& visit) {
+  const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
+  if (cells == 0) return;
+  if (cells > kMaxVisits) throw std::bad_alloc();
+  walks[outer].ForEach([&](int line) {
+    walks[Across(outer)].ForEach([&](int across) { visit(CellPos::On(outer, line, across)); });
+  });
+}
+
 }  // namespace
 
 void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
@@ -59,13 +68,12 @@ void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int
 
 void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
                         const std::function<void(CellPos)>& visit) {
-  const PerAxis<Walk> walks = PlanWalk(grid, block, sheet);
-  const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
-  if (cells == 0) return;
-  if (cells > kMaxVisits) throw std::bad_alloc();
-  walks.columns.ForEach([&](int column) {
-    walks.rows.ForEach([&](int row) { visit({row, column}); });
-  });
+  WalkCells(PlanWalk(grid, block, sheet), Axis::Column, visit);
+}
+
+void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int sheet,
+                               const std::function<void(CellPos)>& visit) {
+  WalkCells(PlanWalk(grid, block, sheet), Axis::Row, visit);
 }
 
 CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet) {

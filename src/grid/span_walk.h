@@ -11,13 +11,16 @@ namespace qv {
 
 class CQVGrid;
 
-// Both throw std::bad_alloc, before the first visit, when even the cut span is more than memory
+// These throw std::bad_alloc, before the first visit, when even the cut span is more than memory
 // could hold. A reversed span is empty.
 void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
                         const std::function<void(int)>& visit);
 // Column by column.
 void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
                         const std::function<void(CellPos)>& visit);
+// Row by row.
+void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int sheet,
+                               const std::function<void(CellPos)>& visit);
 
 // The block cut in the same way, without the docked lines that a cut block runs on to.
 CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet);
