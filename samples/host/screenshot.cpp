@@ -17,16 +17,18 @@ void SaveScreenshot(HWND window, const std::string& path) {
   const SIZE size = SizeOf(ClientRect(window));
   const ClientDc screen(nullptr);
   OffscreenDc copy(screen.Get(), size);
-  // The screen may lag behind the window, and the window's usual context leaves out its children.
+  // The window's usual context leaves out its children.
   HDC source = GetDCEx(window, nullptr, DCX_CACHE);
   BitBlt(copy.Get(), 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
   ReleaseDC(window, source);
   const Bitmap bitmap = copy.TakeBitmap();
 
-  std::vector<std::uint8_t> file(kHeaderBytes + sizeof(RGBQUAD) * size.cx * size.cy);
+  // Three bytes a pixel: viewers take a fourth for transparency. Rows are padded to four bytes.
+  const std::size_t rowBytes = (sizeof(RGBTRIPLE) * size.cx + 3) / 4 * 4;
+  std::vector<std::uint8_t> file(kHeaderBytes + rowBytes * size.cy);
   const BITMAPFILEHEADER header{kSignature, static_cast<DWORD>(file.size()), 0, 0, kHeaderBytes};
   BITMAPINFO info{};
-  info.bmiHeader = {sizeof info.bmiHeader, size.cx, size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  info.bmiHeader = {sizeof info.bmiHeader, size.cx, size.cy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   GetDIBits(screen.Get(), bitmap.Get(), 0, size.cy, file.data() + kHeaderBytes, &info,
             DIB_RGB_COLORS);
   std::memcpy(file.data(), &header, sizeof header);

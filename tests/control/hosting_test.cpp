@@ -160,6 +160,17 @@ TEST_F(ControlTest, BothBuildsLiveSideBySideInOneProcess) {
   EXPECT_EQ(SizeOf(WindowRect(other.Window())), (SIZE{300, 200}));
 }
 
+TEST_F(ControlTest, TheContainerPassesKeysAndAnswersEvents) {
+  grid.Put("Rows", 5);
+  grid.Call("SetCurrentCell", 1, 1, false);
+  grid.Focus();
+  grid.TakeEvents();
+  grid.On("SelChange", [](Event& event) { event.Set(0, event[0].Int() + 1); });
+  PressKey(VK_DOWN);
+  EXPECT_EQ(grid.TakeEvents("SelChange"), "SelChange(2, 1, 0)");
+  EXPECT_EQ(grid.RunScript("Dim Result, column : Grid.GetCurrentCell Result, column"), 3);
+}
+
 TEST_F(ControlTest, ABadCallOnTheLibraryIsAnErrorThatAScriptCanCatch) {
   EXPECT_EQ(ErrorOf([&] { grid.Call("NoSuchMember"); }), DISP_E_UNKNOWNNAME);
   EXPECT_EQ(ErrorOf([&] { grid.Call("GetCellText", 1); }), DISP_E_BADPARAMCOUNT);
