@@ -28,7 +28,10 @@ void ReturnKey(VARIANT& argument, short key) {
 
 template <class... Args>
 void CQVOleControl::FireInUserMode(EventId event, const Args&... args) {
-  if (IsUserMode()) FireEvent(event, args...);
+  if (!IsUserMode()) return;
+  const ComPtr<OleControl> alive(this);
+  const ScopedValue inEvent(inEvent_, true);
+  FireEvent(event, args...);
 }
 
 std::string CQVOleControl::FetchCellText(int row, int column) {

@@ -238,7 +238,8 @@ void CQVOleControl::HandleKillFocus(const Message& message) {
   HWND next = reinterpret_cast<HWND>(message.wParam);
   if (next && !IsEditMode()) {
     // An editor that is always open is no reason to store a record that is still being filled in.
-    if (!IsChild(Hwnd(), next)) CommitAddRow();
+    // A record that is refused stays pending, and its cells can be corrected.
+    if (!IsChild(Hwnd(), next) && !CommitAddRow()) SetCellInvalid(false);
     RedrawSelection();
     RedrawCurrentCell();
   }

@@ -55,7 +55,14 @@ void CQVOleControl::RecalcGridRect() {
 }
 
 void CQVOleControl::ShowScrollBar(Axis axis, bool show, bool enable) {
-  if (GetScrollBarCtrl(axis)) CQVGrid::ShowScrollBar(axis, show && IsUserMode(), enable);
+  HWND bar = GetScrollBarCtrl(axis);
+  if (!bar) return;
+  show = show && IsUserMode();
+  // Every layout asks, and a bar that is told what it is already still draws itself again.
+  const LONG style = GetWindowLong(bar, GWL_STYLE);
+  const bool shown = (style & WS_VISIBLE) != 0;
+  const bool enabled = (style & WS_DISABLED) == 0;
+  if (shown != show || (show && enabled != enable)) CQVGrid::ShowScrollBar(axis, show, enable);
 }
 
 bool CQVOleControl::AutoSizeControl() {
@@ -91,13 +98,17 @@ void CQVOleControl::HandlePaint() {
 void CQVOleControl::PaintEverything(HDC dc) {
   const RECT cells = GetClientRect();
   if (RectVisible(dc, &cells)) OnPaint(dc);
-
-  // Scroll bars that are hidden for want of anything to scroll keep their room.
-  const SavedDc saved(dc);
-  ExcludeClipRect(dc, cells.left, cells.top, cells.right, cells.bottom);
+  PaintEdgeBackground(dc);
   tabBar_.Paint(dc);
-  const RECT tabs = tabBar_.GetTabAreaRect();
-  ExcludeClipRect(dc, tabs.left, tabs.top, tabs.right, tabs.bottom);
+}
+
+// What shows where a scroll bar is hidden: in design mode, or for want of anything to scroll.
+void CQVOleControl::PaintEdgeBackground(HDC dc) {
+  const SavedDc saved(dc);
+  const RECT cells = GetClientRect();
+  for (const RECT& done : {cells, tabBar_.GetTabAreaRect()}) {
+    ExcludeClipRect(dc, done.left, done.top, done.right, done.bottom);
+  }
   const RECT inner = InnerRect();
   FillBackground(inner, dc);
   if (!GetShowTabs()) return;

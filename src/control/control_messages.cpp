@@ -2,16 +2,16 @@
 #include "control/editor_commands.h"
 #include "control/ole_control.h"
 #include "grid/cell_object.h"
+#include "model/data_source.h"
 #include "model/grid_messages.h"
 
 namespace qv {
 namespace {
 
 void SetRowCountFromSource(CQVGrid& grid, int count, int sheet) {
+  const bool viewIsGone = grid.IsCurrentSheet(sheet) && grid.FirstShown(Axis::Row) >= count;
   grid.SetNumRows(count, true, sheet);
-  if (grid.IsCurrentSheet(sheet) && grid.FirstShown(Axis::Row) >= count) {
-    grid.SetTopRow(grid.FrozenCount(Axis::Row), true, sheet);
-  }
+  if (viewIsGone) grid.SetTopRow(grid.FrozenCount(Axis::Row), true, sheet);
 }
 
 void RestoreFromRecord(CQVGrid& grid, int sheet) {
@@ -102,6 +102,7 @@ std::optional<LRESULT> CQVOleControl::HandleGridMessage(const Message& message) 
     }
   } else if (message.id == ids.clearCachedDCs) {
     DeleteCachedDCs();
+    if (!inEvent_) retiredModels_.clear();
   } else if (message.id == ids.zapCell) {
     CellCache().ReplaceCell(first, second);
   } else if (message.id == ids.gcoLostFocus) {

@@ -102,22 +102,26 @@ void CQVOleControl::RebuildSheetTabs() {
   tabBar_.SetTabs(names);
 }
 
+// The grid switches to a new sheet without activating it.
+void CQVOleControl::OnSheetInserted(int index, const std::string& /*name*/) {
+  RebuildSheetTabs();
+  tabBar_.SelectTab(index);
+}
+
 void CQVOleControl::ShowModel() {
   if (!model_) model_ = CreateDataSource();
   AttachDataSource(model_.get());
   InitGrid();
   RecalcGridRect();
-  if (ActivateSheet(0)) return;
-  // The host has refused the first sheet, but there is no other to stay on.
-  SetReady(true);
-  RecalcAndRedraw();
+  ActivateSheet(0);
 }
 
 void CQVOleControl::DeleteModel() {
   SetReady(false);
   CellCache().Clear();
   DetachDataSource();
-  model_.reset();
+  retiredModels_.push_back(std::move(model_));
+  if (!inEvent_) retiredModels_.clear();
 }
 
 void CQVOleControl::HandleCreate() {

@@ -48,6 +48,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   // Also gives the source the control's mode and tab setting, and its sheets their records.
   void AttachDataSource(CQVDataSource* source) override;
   void RebuildSheetTabs();
+  void OnSheetInserted(int index, const std::string& name) override;
 
   // The control's size and what is drawn in it (control_layout.cpp).
   RECT GetClientRect() const override;
@@ -106,9 +107,10 @@ class CQVOleControl : public OleControl, public CQVGrid {
 
   bool AllowActivateSheet(int sheet) override;
   void OnActivateSheet(int sheet) override;
-  void OnSheetAdded(const std::string& /*name*/) override { RebuildSheetTabs(); }
+  void OnSheetAdded(const std::string& name) override {
+    OnSheetInserted(GetSheetCount() - 1, name);
+  }
   void OnSheetRemoved(int /*sheet*/) override { RebuildSheetTabs(); }
-  void OnSheetInserted(int /*index*/, const std::string& /*name*/) override { RebuildSheetTabs(); }
   void OnSheetRenamed(int /*sheet*/, const std::string& /*name*/) override { RebuildSheetTabs(); }
   void OnSheetMoved(int /*sheet*/, int /*offset*/) override { RebuildSheetTabs(); }
 
@@ -165,6 +167,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   void HandleSize(const Message& message);
   void HandlePaint();
   void PaintEverything(HDC dc);
+  void PaintEdgeBackground(HDC dc);
 
   // control_input.cpp
   void HandleLButtonDown(const Message& message);
@@ -198,6 +201,9 @@ class CQVOleControl : public OleControl, public CQVGrid {
   ControlProperties properties_;
   std::shared_ptr<CQVGrid> link_{this, [](CQVGrid* /*notOwned*/) {}};
   std::unique_ptr<CQVDataSource> model_;
+  // Sources that a handler has replaced, perhaps while their own code was waiting for it.
+  std::vector<std::unique_ptr<CQVDataSource>> retiredModels_;
+  bool inEvent_ = false;
   CQVSheetTabBar tabBar_{*this};
   std::optional<Edges> edges_;  // As the tab bar last laid them out.
   // The host's last answer to OnGetCellBitmap, which is mostly its next one too.

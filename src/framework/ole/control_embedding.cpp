@@ -43,7 +43,6 @@ HRESULT ControlEmbedding::GetClientSite(IOleClientSite** site) {
 HRESULT ControlEmbedding::Close(DWORD saveOption) {
   const ComPtr<OleControl> alive(&control_);
   return GuardCom([&] {
-    control_.OnClose();
     control_.parts_->activation.Shut();
     const auto site = control_.container_.Site();
     if (site && control_.modified_ && saveOption != OLECLOSE_NOSAVE) site->SaveObject();

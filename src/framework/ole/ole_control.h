@@ -94,8 +94,6 @@ class OleControl : public DispatchObject, public Window {
   virtual void OnDraw(HDC dc, const RECT& bounds) = 0;
   // Sees keyboard messages before the container does; true consumes one.
   virtual bool PreTranslateMessage(const MSG& /*message*/) { return false; }
-  // The container is closing the control; its window goes next.
-  virtual void OnClose() {}
   // DISPID_UNKNOWN stands for any number of properties.
   virtual void OnAmbientPropertyChange(DISPID /*property*/) {}
 

@@ -1,0 +1,163 @@
+#include "control/editable_control.h"
+
+namespace qv {
+namespace {
+
+// Causes every event that the mouse and the keyboard can, for as long as the control is open.
+class HostileHandlerTest : public EditableControlTest,
+                           public testing::WithParamInterface<const char*> {
+ protected:
+  void Prepare() {
+    grid.Open();
+    MakeEditable(grid);
+    grid.Call("InsertNewSheet", 1, "Second");
+    grid.Call("ActivateSheet", 0);
+    grid.Put("Rows", 6);
+    grid.Put("AddRow", true);
+    grid.Put("ShowTabs", true);
+    grid.Put("WantOnGetCellText", true);
+    grid.Put("WantOnSetCellText", true);
+    PumpMessages();
+  }
+
+  // Stops a few steps after `done` has become true.
+  void UseEverything(const std::function<bool()>& done) {
+    HWND hwnd = grid.Window();
+    const std::function<void()> steps[] = {
+        [&] { Click(hwnd, At(1, 1)); },
+        [&] { TypeText("a\r"); },
+        [&] { TypeText("b"); },
+        [&] { DoubleClick(hwnd, At(3, 0)); },
+        [&] { RightClick(hwnd, At(2, 2)); },
+        [&] { Drag(hwnd, At(1, 2), At(3, 3)); },
+        [&] { PressKey('X', kCtrl); },
+        [&] {
+          Drag(hwnd, {5, 2 * kRowHeight - 1}, {5, 2 * kRowHeight});
+        },
+        [&] {
+          Drag(hwnd, {HeaderWidth() + kColumnWidth - 1, 5}, {HeaderWidth() + kColumnWidth + 3, 5});
+        },
+        [&] { Click(hwnd, At(5, 1)); },
+        [&] { TypeText("c\t"); },
+        [&] { PressKey(VK_ESCAPE); },
+        [&] { SendMessage(hwnd, WM_HSCROLL, SB_LINERIGHT, 0); },
+        [&] { SendMessage(hwnd, WM_VSCROLL, SB_LINEDOWN, 0); },
+        [&] {
+          Click(hwnd, {HeaderWidth() + 90, 292});
+        },
+    };
+    int stepsLeft = 3;
+    for (const auto& step : steps) {
+      if (!IsWindow(hwnd) || (done() && stepsLeft-- == 0)) break;
+      step();
+    }
+    PumpMessages();
+  }
+};
+
+TEST_P(HostileHandlerTest, CrashesNothing) {
+  const std::pair<const char*, std::function<void()>> attacks[] = {
+      {"shrink", [&] { grid.Put("Rows", 1); }},
+      {"grow", [&] { grid.Put("Rows", 500); }},
+      {"switch", [&] { grid.Call("ActivateSheet", 1); }},
+      {"remove", [&] { grid.Call("RemoveSheet", 0); }},
+      {"reset", [&] { grid.Site().InitNew(); }},
+      {"release", [&] { grid.Close(); }},
+  };
+  for (const auto& [name, attack] : attacks) {
+    // The first time an event fires it is often not where it is most exposed.
+    for (const int turn : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << name << " at turn " << turn);
+      Prepare();
+      int fired = 0;
+      grid.On(GetParam(), [&, &attack = attack](Event& /*event*/) {
+        if (++fired == turn) attack();
+      });
+      UseEverything([&] { return fired >= turn; });
+      grid.On(GetParam(), nullptr);
+      EXPECT_GT(fired, 0);
+      grid.Close();
+      PumpMessages();
+      EXPECT_TRUE(CanUnloadNow(Build::kDao));
+      if (fired < 2) break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, HostileHandlerTest,
+                         testing::Values("OnGetCellText", "OnSetCellText", "SelChange",
+                                         "OnActivateSheet", "OnValidateCell", "OnChangeRowHeight",
+                                         "OnChangeColWidth", "OnCellClick", "OnCellDblClick",
+                                         "OnGetDefaultCellText", "OnAddRow", "OnDeleteRow",
+                                         "OnCellActivate", "OnCellDeactivate", "OnCellCreateHwnd",
+                                         "OnCellDestroyHwnd", "OnGetCellBitmap", "OnHScroll",
+                                         "OnVScroll", "MouseDown", "MouseMove", "MouseUp", "Click",
+                                         "DblClick", "KeyDown", "KeyUp", "KeyPress"),
+                         [](const auto& info) { return info.param; });
+
+// Wine's GetGuiResources counts nothing, but it takes a bare table index for a GDI handle.
+int CountGdiObjects() {
+  int count = 0;
+  for (LONG index = 1; index <= 0xFFFF; ++index) count += GetObjectType(LongToHandle(index)) != 0;
+  return count;
+}
+
+int CountWindows(HWND parent = GetDesktopWindow()) {
+  int count = 0;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetWindowThreadProcessId(child, nullptr) == GetCurrentThreadId()) {
+      count += 1 + CountWindows(child);
+    }
+  }
+  return count;
+}
+
+using RobustnessTest = EditableControlTest;
+
+TEST_F(RobustnessTest, TwoControlsInOneWindowKeepToThemselves) {
+  HostedControl other(window, {.bounds = {0, 300, 500, 600}});
+  MakeEditable(other);
+  const Picture untouched = Picture::OfWindow(other.Window());
+
+  Click(grid.Window(), At(1, 1));
+  TypeText("x");
+  EXPECT_EQ(other.TakeEvents("SelChange OnCellActivate KeyDown"), "");
+  EXPECT_EQ(Picture::OfWindow(other.Window()), untouched);
+
+  // The first control's editor is still open.
+  Click(other.Window(), At(1, 1));
+  TypeText("y\r");
+  EXPECT_EQ(Text(1, 1), "xr1c1");
+  EXPECT_EQ(other.Call("GetCellText", 1, 1, 0), "yr1c1");
+  EXPECT_EQ(Current(), "1,1");
+
+  other.Close();
+  Click(grid.Window(), At(2, 2));
+  TypeText("z\r");
+  EXPECT_EQ(Text(2, 2), "zr2c2");
+}
+
+TEST_F(RobustnessTest, HandleCountsStayLevel) {
+  const auto useOnce = [&] {
+    grid.Open();
+    grid.Put("DefaultCellType", "CQVEditCell");
+    grid.Put("ShowTabs", true);
+    Click(grid.Window(), At(1, 1));
+    PumpMessages();
+  };
+  useOnce();
+  const auto counts = [] { return std::pair(CountGdiObjects(), CountWindows()); };
+  const auto before = counts();
+  if (const Brush probe(CreateSolidBrush(1)); probe) {
+    ASSERT_EQ(CountGdiObjects(), before.first + 1);
+  }
+
+  for (int i = 0; i < 1000; ++i) grid.Call("Refresh");
+  PumpMessages();
+  EXPECT_EQ(counts(), before);
+  for (int i = 0; i < 100; ++i) useOnce();
+  EXPECT_EQ(counts(), before);
+}
+
+}  // namespace
+}  // namespace qv
