@@ -1,12 +1,16 @@
-// The control's own dispatch interface.
+// The methods of the control's own dispatch interface.
 #include <algorithm>
 
+#include "control/automation/sheet_object.h"
+#include "control/automation/valid_strings_object.h"
+#include "control/control_properties.h"
 #include "control/module.h"
 #include "control/ole_control.h"
 #include "framework/text.h"
 #include "framework/ui/dialog.h"
 #include "framework/ui/resources.h"
 #include "model/data_source.h"
+#include "model/valid_strings.h"
 #include "resources/resource.h"
 
 namespace qv {
@@ -14,98 +18,69 @@ namespace {
 
 using Control = CQVOleControl;
 
-// The control's members are numbered by their position in the interface, from 1.
-constexpr DISPID Id(int position) { return 0x10000 + position; }
+ComPtr<CQVSheet> Sheet(Control& control, short index) { return MakeCom<CQVSheet>(control, index); }
 
-// While there is a window, a property of the current sheet is also the default of new sheets.
-template <typename Change>
-void KeepAsDefault(Control& control, Change change) {
-  if (!control.Hwnd()) return;
-  control.SetModified();
-  change(control.Template());
-}
-
-void Relayout(Control& control) {
-  if (!control.Hwnd()) return;
-  control.RecalcGridRect();
-  control.RecalcAndRedraw();
-  control.SetModified();
-  control.InvalidateControl();
-}
-
-template <Axis axis>
-int GetCount(Control& control) {
-  return control.LineCount(axis);
-}
-
-template <Axis axis>
-void SetCount(Control& control, int count) {
-  control.SetLineCount(axis, count, true, kCurrentSheet);
-  KeepAsDefault(control, [&](CQVGridSettings& record) { record.count[axis] = std::max(0, count); });
-}
-
-template <Axis axis>
-int GetScrollPos(Control& control) {
-  return control.FirstShown(axis);
-}
-
-template <Axis axis>
-void SetScrollPos(Control& control, int line) {
-  control.SetFirstShown(axis, line, true);
-}
-
-template <bool ControlProperties::*flag>
-bool GetFlag(Control& control) {
-  return control.Properties().*flag;
-}
-
-template <bool ControlProperties::*flag>
-void SetFlag(Control& control, bool value) {
-  control.Properties().*flag = value;
-  control.SetModified();
-}
-
-short GetScrollBars(Control& control) {
-  const PerAxis<bool> shown = control.Settings().scrollBar;
-  return static_cast<short>((shown.columns ? 1 : 0) | (shown.rows ? 2 : 0));
-}
-
-void SetScrollBars(Control& control, short value) {
-  constexpr int kNeither = 4;
-  constexpr int kCodes[] = {kNeither, SB_HORZ, SB_VERT, SB_BOTH, kNeither};
-  if (value >= 0 && value < std::ssize(kCodes)) control.SetScrollBars(kCodes[value], false);
-  Relayout(control);
-}
-
-void SetShowTabs(Control& control, bool show) {
-  control.Properties().storedShowTabs = show;
-  control.SetShowTabs(show, true);
-  control.InvalidateControl();
-  control.SetModified();
-}
-
-void SetAddRow(Control& control, bool show) {
-  control.SetShowAddRow(show, true, kCurrentSheet);
-  Relayout(control);
-  KeepAsDefault(control, [&](CQVGridSettings& record) { record.showAddRow = show; });
-}
-
-void SetDefaultCellType(Control& control, const std::string& name) {
-  control.SetDefaultCellType(name, kCurrentSheet);
-  control.RecalcAndRedraw();
-  control.SetModified();
-  control.Template().defaultCellType = name;
-  if (control.DataSource()) control.DataSource()->SetGridSettings(control.Template());
-}
-
-void InsertNewSheet(Control& control, short at, const std::string& name) {
-  const int index = std::clamp<int>(at, 0, control.GetSheetCount());
-  if (control.InsertSheet(index, name)) control.ActivateSheet(index);
+ComPtr<CQVSheet> ActiveSheet(Control& control) {
+  return Sheet(control, static_cast<short>(control.CurrentSheet()));
 }
 
 short ActivateSheet(Control& control, short sheet) {
   control.ActivateSheet(sheet);
   return static_cast<short>(control.CurrentSheet());
+}
+
+int InsertPosition(const Control& control, int before) {
+  return std::clamp(control.ResolveSheet(before), 0, control.GetSheetCount());
+}
+
+void InsertNewSheet(Control& control, short at, const std::string& name) {
+  const int index = InsertPosition(control, at);
+  if (control.InsertSheet(index, name)) control.ActivateSheet(index);
+}
+
+void MoveSheet(Control& control, short sheet, short before) {
+  control.MoveSheet(sheet, InsertPosition(control, before) - control.ResolveSheet(sheet));
+}
+
+void CopySheet(Control& control, short sheet, short before) {
+  int original = control.ResolveSheet(sheet);
+  const int copy = InsertPosition(control, before);
+  if (!control.HasSheet(original)) return;
+  if (!control.InsertSheet(copy, control.GetSheetName(original)) || !control.DataSource()) return;
+  if (copy <= original) ++original;
+  control.DataSource()->CopySheet(original, copy);
+  // A host that refuses stays on the copy, whose record has just been replaced.
+  if (!control.ActivateSheet(original)) control.ReloadSheet();
+}
+
+void ClearSheet(Control& control, short index, bool clearHeadings, bool clearSettings) {
+  const int sheet = control.ResolveSheet(index);
+  if (!control.HasSheet(sheet)) return;
+  if (clearSettings) {
+    control.ClearDataAndFormats(sheet);
+    control.RecalcAndRedraw();
+    for (const Axis axis : kAxes) control.SetLineCount(axis, 0, true, sheet);
+    return;
+  }
+  if (clearHeadings) {
+    control.ClearAllData(sheet);
+    control.InvalidateControl();
+  } else {
+    control.DeleteRows(0, kWholeLine, true, sheet);  // This spares the headings and the add row.
+    control.InitBoundColumns(sheet);
+    control.RecalcAndRedraw();
+  }
+  if (const CQVGridSettings* settings = control.SheetSettings(sheet)) {
+    control.SetNumRows(settings->fixed.rows, true, sheet);
+  }
+}
+
+void RegisterValidStringObject(Control& control, const std::string& name, IDispatch* object) {
+  const std::shared_ptr<CQVValidStrings> list = COCXValidStrings::ListOf(object);
+  if (!list) return;
+  control.RemoveValidStringObject(*list);
+  if (!name.empty()) list->SetName(name);
+  control.RegisterValidStringObject(list);
 }
 
 void GetCurrentCell(Control& control, int& row, int& column) {
@@ -128,6 +103,85 @@ std::string GetCellText(Control& control, int row, int column, short sheet) {
   return control.FetchCellText(row, column);
 }
 
+void SetRangeText(Control& control, int top, int left, int bottom, int right, short sheet,
+                  const std::string& text, const std::string& cellDelimiter,
+                  const std::string& lineDelimiter) {
+  const CurrentSheetOverride onSheet(control, sheet, CurrentSheetOverride::Verbatim{});
+  const CellRange block{{top, left}, {bottom, right}};
+  control.SetRangeText(text, top, left, SaturateToInt(block.Count(Axis::Row)),
+                       SaturateToInt(block.Count(Axis::Column)), sheet,
+                       {cellDelimiter, lineDelimiter});
+}
+
+std::string GetRangeText(Control& control, int top, int left, int bottom, int right, short sheet,
+                         const std::string& cellDelimiter, const std::string& lineDelimiter) {
+  const CurrentSheetOverride onSheet(control, sheet, CurrentSheetOverride::Verbatim{});
+  CellRange block{{top, left}, {bottom, right}};
+  // Cells outside the sheet give empty fields, but nobody is waiting for millions of those.
+  constexpr double kMostFields = 1 << 23;
+  const auto lines = [&](Axis axis) { return static_cast<double>(block.Count(axis)); };
+  if (lines(Axis::Row) * lines(Axis::Column) > kMostFields) {
+    const CQVGridSettings* settings = control.SheetSettings(sheet);
+    const PerAxis<int> count = settings ? settings->count : PerAxis<int>{};
+    block = block.Intersection({{0, 0}, {count.rows - 1, count.columns - 1}});
+    if (block.IsEmpty()) return {};
+  }
+  return control.GetRangeText(block, {cellDelimiter, lineDelimiter});
+}
+
+void Sort(Control& control, int major, bool ascending, int minor1, bool ascending1, int minor2,
+          bool ascending2, int minor3, bool ascending3, bool callBack) {
+  const std::shared_ptr<CQVSort> sort = control.NewSort(callBack);
+  sort->SetMajorKey(major, ascending);
+  sort->SetMinorKey(1, minor1, ascending1);
+  sort->SetMinorKey(2, minor2, ascending2);
+  sort->SetMinorKey(3, minor3, ascending3);
+  sort->DoSort();
+}
+
+// The control searches from the current sheet on through those after it.
+std::shared_ptr<CQVSeekRequest> NewSeek(Control& control, SeekOptions options, bool setFocus) {
+  std::shared_ptr<CQVSeekRequest> seek = control.NewSeek(options.callBack);
+  seek->options = std::move(options);
+  seek->sheet = control.CurrentSheet();
+  seek->allSheets = true;
+  seek->setFocus = setFocus;
+  return seek;
+}
+
+bool Seek(Control& control, const std::string& text, int& row, int& column, bool forward,
+          bool matchCase, bool matchWholeCell, short condition, bool setFocus, bool callBack) {
+  const auto seek = NewSeek(control,
+                            {text, CellPos{row, column}, forward, matchCase, matchWholeCell,
+                             static_cast<SeekCondition>(condition), callBack, std::nullopt},
+                            setFocus);
+  const bool found = seek->Seek();
+  row = seek->options.position.row;
+  column = seek->options.position.column;
+  return found;
+}
+
+int Replace(Control& control, const std::string& text, const std::string& replacement, int& row,
+            int& column, bool forward, bool matchCase, bool matchWholeCell, short condition,
+            bool setFocus, bool replaceAll, bool callBack) {
+  const auto seek = NewSeek(control,
+                            {text, CellPos{row, column}, forward, matchCase, matchWholeCell,
+                             static_cast<SeekCondition>(condition), callBack, std::nullopt},
+                            setFocus);
+  const int replaced = control.NewReplace(seek, {replacement, replaceAll, callBack})->Replace();
+  row = seek->options.position.row;
+  column = seek->options.position.column;
+  return replaced;
+}
+
+void SaveGridSettings(Control& control, bool /*includeData*/, const std::string& path) {
+  control.Persistence().SaveGridSettings(path);
+}
+
+void LoadGridSettings(Control& control, const std::string& path) {
+  control.Persistence().LoadGridSettings(path);
+}
+
 class AboutDialog final : public Dialog {
  public:
   explicit AboutDialog(std::string name) : Dialog(IDD_ABOUT), name_(std::move(name)) {}
@@ -147,35 +201,39 @@ void AboutBox(Control& control) {
 }
 
 const DispatchTable<Control> kControlMembers{
-    Property({Id(2), "Rows"}, &GetCount<Axis::Row>, &SetCount<Axis::Row>),
-    Property("Columns", &GetCount<Axis::Column>, &SetCount<Axis::Column>),
-    Property({Id(10), "ScrollBars"}, &GetScrollBars, &SetScrollBars),
-    Property({Id(20), "ShowTabs"}, &Control::GetShowTabs, &SetShowTabs),
-    Property(
-        "NumSheets", [](Control& control) { return static_cast<short>(control.GetSheetCount()); },
-        [](Control& control, short /*ignored*/) { control.SetModified(); }),
-    Property(
-        {Id(24), "AddRow"}, [](Control& control) { return control.Settings().showAddRow; },
-        &SetAddRow),
-    Property(
-        "DefaultCellType",
-        [](Control& control) { return control.GetDefaultCellType(kCurrentSheet); },
-        &SetDefaultCellType),
-    Method({Id(27), "InsertNewSheet"}, &InsertNewSheet),
-    Method({Id(29), "ActivateSheet"}, &ActivateSheet),
-    Property({Id(33), "WantOnGetCellText"}, &GetFlag<&ControlProperties::wantOnGetCellText>,
-             &SetFlag<&ControlProperties::wantOnGetCellText>),
-    Property("WantOnSetCellText", &GetFlag<&ControlProperties::wantOnSetCellText>,
-             &SetFlag<&ControlProperties::wantOnSetCellText>),
+    Method({Id(26), "Sheet"}, &Sheet),
+    Method("InsertNewSheet", &InsertNewSheet),
+    Method("ActiveSheet", &ActiveSheet),
+    Method("ActivateSheet", &ActivateSheet),
+    Method("RegisterValidStringObject", &RegisterValidStringObject),
+    Method("RefreshValidStringObjects", &Control::RefreshValidStringObjects),
+
     Method({Id(48), "GetCurrentCell"}, &GetCurrentCell),
     Method("SetCurrentCell", &SetCurrentCell),
     Method("SetCellText", &SetCellText),
-    Method({Id(52), "GetCellText"}, &GetCellText),
-    Property({Id(66), "VScrollPos"}, &GetScrollPos<Axis::Row>, &SetScrollPos<Axis::Row>),
-    Property("HScrollPos", &GetScrollPos<Axis::Column>, &SetScrollPos<Axis::Column>),
+    Method("SetRangeText", &SetRangeText),
+    Method("GetCellText", &GetCellText),
+    Method("GetRangeText", &GetRangeText),
+    Method("Sort", &Sort),
+    Method("Seek", &Seek),
+    Method("Replace", &Replace),
+    Method("SeekNext", &Control::SeekNext),
+    Method("ReplaceNext", [](Control& control) { return control.ReplaceNext() > 0; }),
+    Method("ReSort", [](Control& control) { control.ReSort(); }),
+    Method("SaveGridSettings", &SaveGridSettings),
+    Method("LoadGridSettings", &LoadGridSettings),
+    Method("SetAutoSizeControlHeight", &Control::SetAutoSizeControlHeight),
+    Method("SetAutoSizeControlWidth", &Control::SetAutoSizeControlWidth),
+    Method("SetEnableCellTips", &Control::SetEnableCellTips),
+
+    Method({Id(68), "ClearSheet"}, &ClearSheet),
     Method({Id(72), "RemoveSheet"},
            [](Control& control, short sheet) { control.RemoveSheet(sheet); }),
+    Method("MoveSheet", &MoveSheet),
+    Method("CopySheet", &CopySheet),
+    Method("AutoSizeTabArea", [](Control& control) { control.TabBar().LayoutHorzArea(); }),
     Method({DISPID_ABOUTBOX, "AboutBox"}, &AboutBox),
+    Include(kControlProperties),
     Include(kStockMembers),
 };
 

@@ -124,6 +124,16 @@ void CQVOleControl::DeleteModel() {
   if (!inEvent_) retiredModels_.clear();
 }
 
+void CQVOleControl::ReplaceModel(std::unique_ptr<CQVDataSource> model, bool activate) {
+  DeleteModel();
+  model_ = std::move(model);
+  if (activate) {
+    ShowModel();
+  } else {
+    AttachDataSource(model_.get());
+  }
+}
+
 void CQVOleControl::HandleCreate() {
   SetHostWindow(Hwnd());
   tabBar_.SetUserMode(IsUserMode());
@@ -152,19 +162,18 @@ void CQVOleControl::OnAmbientPropertyChange(DISPID property) {
 
 void CQVOleControl::OnResetState() {
   DeleteModel();
+  persistence_.Reset();
   lastPicture_.reset();
   OleControl::OnResetState();
   if (Hwnd()) ShowModel();
 }
 
 void CQVOleControl::DoPropExchange(PropertyExchange& exchange) {
+  std::unique_ptr<CQVDataSource> stored = GridPersistence::ReadStoredModel(exchange);
   LONG version = MAKELONG(kMinorVersion, kMajorVersion);
   exchange.Long("_Version", version);
   OleControl::DoPropExchange(exchange);
-
-  if (!exchange.IsLoading()) properties_.storedShowTabs = GetShowTabs();
-  exchange.Bool("ShowTabs", properties_.storedShowTabs);
-  if (exchange.IsLoading()) SetShowTabs(properties_.storedShowTabs, true);
+  persistence_.ExchangeGridProperties(exchange, std::move(stored));
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/event_ids.h"
+#include "control/grid_persistence.h"
 #include "control/sheet_tab_bar.h"
 #include "framework/ole/ole_control.h"
 #include "grid/grid.h"
@@ -39,6 +40,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   using OleControl::Hwnd;
   ControlProperties& Properties() { return properties_; }
   CQVSheetTabBar& TabBar() { return tabBar_; }
+  GridPersistence& Persistence() { return persistence_; }
 
   // Construction, the data source and the container's mode (ole_control.cpp).
   void InitCellTypes() override;
@@ -47,6 +49,10 @@ class CQVOleControl : public OleControl, public CQVGrid {
   std::weak_ptr<CQVGrid> Link() const { return link_; }
   // Also gives the source the control's mode and tab setting, and its sheets their records.
   void AttachDataSource(CQVDataSource* source) override;
+  // The data source of a control that has not loaded one.
+  virtual std::unique_ptr<CQVDataSource> CreateDataSource();
+  // Deletes the present data source and attaches this one; `activate` also shows its first sheet.
+  void ReplaceModel(std::unique_ptr<CQVDataSource> model, bool activate);
   void RebuildSheetTabs();
   void OnSheetInserted(int index, const std::string& name) override;
 
@@ -120,8 +126,6 @@ class CQVOleControl : public OleControl, public CQVGrid {
  protected:
   // For the constructor of a deliverable's class: all cell types, and what a new control shows.
   void InitNewControl();
-  // The data source of a control that has not loaded one.
-  virtual std::unique_ptr<CQVDataSource> CreateDataSource();
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool PreTranslateMessage(const MSG& message) override;
@@ -129,6 +133,10 @@ class CQVOleControl : public OleControl, public CQVGrid {
   void OnAmbientPropertyChange(DISPID property) override;
   void OnResetState() override;
   void DoPropExchange(PropertyExchange& exchange) override;
+  // control_properties.cpp
+  void OnBackColorChanged() override;
+  void OnForeColorChanged() override;
+  void OnFontChanged() override;
 
  private:
   struct Message {
@@ -204,6 +212,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   // Sources that a handler has replaced, perhaps while their own code was waiting for it.
   std::vector<std::unique_ptr<CQVDataSource>> retiredModels_;
   bool inEvent_ = false;
+  GridPersistence persistence_{*this};
   CQVSheetTabBar tabBar_{*this};
   std::optional<Edges> edges_;  // As the tab bar last laid them out.
   // The host's last answer to OnGetCellBitmap, which is mostly its next one too.

@@ -126,8 +126,8 @@ const DataError* CQVGrid::NoteStoreError() {
   return &error;
 }
 
+// A hook: its caller keeps the grid alive, which spares every store an allocation.
 void CQVGrid::StoreCellText(int row, int column, const std::string& text) {
-  const auto keepAlive = KeepAlive();
   if (dataSource_ != nullptr) dataSource_->SetCellText(row, column, text, CurrentSheet());
   if (const DataError* error = NoteStoreError(); error != nullptr && !error->reported) {
     ShowMessage(Hwnd(), std::string(error->message));

@@ -157,7 +157,11 @@ bool CCellDataMap::AddValidStrings(std::shared_ptr<CQVValidStrings> list) {
 }
 
 std::shared_ptr<CQVValidStrings> CCellDataMap::LookupValidStrings(std::string_view name) const {
-  return Lookup(lists_, name);
+  if (auto list = Lookup(lists_, name)) return list;
+  // Cells know a list by its own name, which another source that shares it may have changed.
+  const auto renamed =
+      std::ranges::find_if(lists_, [&](const auto& entry) { return entry.second->Name() == name; });
+  return renamed == lists_.end() ? nullptr : renamed->second;
 }
 
 std::vector<std::shared_ptr<CQVValidStrings>> CCellDataMap::GetAllValidStrings() const {

@@ -1,0 +1,208 @@
+#include "control/grid_persistence.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "control/archive_block.h"
+#include "control/control_properties.h"
+#include "control/ole_control.h"
+#include "framework/archive/file.h"
+#include "framework/com/com_error.h"
+#include "framework/ole/property_exchange.h"
+#include "framework/ui/message_box.h"
+#include "model/cell_data_map.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kPropertyFile = "PropertyFile";
+constexpr const char* kGridSettings = "GridSettings";
+
+// A container may hand back numbers that somebody has typed.
+void RaiseToZero(PerAxis<int>& counts) {
+  for (const Axis axis : kAxes) counts[axis] = std::max(0, counts[axis]);
+}
+
+}  // namespace
+
+std::unique_ptr<CQVDataSource> GridPersistence::ReadStoredModel(PropertyExchange& exchange) {
+  if (!exchange.IsLoading()) return nullptr;
+  std::string file;
+  std::vector<std::byte> blob;
+  exchange.Text(kPropertyFile, file);
+  if (!file.empty() || !exchange.Blob(kGridSettings, blob) || blob.empty()) return nullptr;
+  const std::optional<ByteView> archive = ArchiveIn(blob);
+  if (!archive) throw ComError(STG_E_DOCFILECORRUPT, "The stored grid settings are cut short.");
+  return ReadDataModel(*archive);
+}
+
+void GridPersistence::ExchangeGridProperties(PropertyExchange& exchange,
+                                             std::unique_ptr<CQVDataSource> stored) {
+  const bool hasModel = stored != nullptr;
+  ExchangeNamedProperties(exchange);
+  if (!hasModel) ExchangeSettingsBlob(exchange);
+  ExchangeScrollBars(exchange, hasModel);
+  if (!exchange.IsLoading()) return;
+
+  control_.SetShowTabs(control_.Properties().storedShowTabs, !hasModel);
+  if (hasModel) {
+    // Each sheet has its own record, and the model's defaults hold over the named properties.
+    control_.Properties().propertyFile.clear();
+    control_.Template() = stored->GridSettings();
+    control_.ReplaceModel(std::move(stored), /*activate=*/control_.Hwnd() != nullptr);
+  } else {
+    control_.SetOleDragAndDrop(control_.Template().oleDragAndDrop, false, kCurrentSheet);
+    control_.SetSelectionMode(control_.Template().selectionMode, true, kCurrentSheet);
+  }
+  if (control_.DataSource() && control_.DataSource()->GridSettings().contextMenu.empty()) {
+    control_.SetContextMenu(nullptr, true, kCurrentSheet);
+  }
+  OpenPropertyFile();
+}
+
+void GridPersistence::ExchangeNamedProperties(PropertyExchange& exchange) {
+  ControlProperties& own = control_.Properties();
+  CQVGridSettings& record = control_.Template();
+  if (!exchange.IsLoading()) own.storedShowTabs = control_.GetShowTabs();
+
+  exchange.Text(kPropertyFile, own.propertyFile);
+  exchange.Bool("WantOnGetCellText", own.wantOnGetCellText);
+  exchange.Bool("WantOnSetCellText", own.wantOnSetCellText);
+  exchange.Long("Rows", record.count.rows);
+  exchange.Long("Columns", record.count.columns);
+  exchange.Bool("GridLines", record.gridLines);
+  exchange.Bool("ColSelect", record.selectable.columns);
+  exchange.Bool("RowSelect", record.selectable.rows);
+  exchange.Bool("RowResize", record.resizable.rows);
+  exchange.Bool("ColResize", record.resizable.columns);
+  exchange.Long("GridLineColor", record.gridLineColor);
+  exchange.Short("DisableNoScroll", record.disableNoScroll);
+  exchange.Bool("AutoSizeColumns", record.autoSizeColumns);
+  exchange.Bool("OLEDragAndDrop", record.oleDragAndDrop);
+  exchange.Short("SizingRegionWidth", record.sizingRegionWidth);
+  exchange.Bool("ThumbScroll", record.thumbScroll);
+  exchange.Short("RowColUnits", record.rowColUnits);
+  exchange.Bool("ShowTabs", own.storedShowTabs);
+  exchange.Long("HeaderCellColor", record.fixedCellColor);
+  exchange.Bool("AddRow", record.showAddRow);
+  exchange.Text("DefaultCellType", record.defaultCellType);
+  exchange.Short("DockedRows", record.docked.rows);
+  exchange.Short("DockedColumns", record.docked.columns);
+  exchange.Short("ColumnDragStyle", record.lineDragStyle.columns);
+  exchange.Short("RowDragStyle", record.lineDragStyle.rows);
+  exchange.Short("RangeDragStyle", record.rangeDragStyle);
+  exchange.Long("HwndBackColor", record.hwndBackColor);
+  exchange.Short("TabControlStyle", record.tabControlStyle);
+  exchange.Bool("HiliteNoFocus", record.hiliteNoFocus);
+  exchange.Bool("ClipHeadings", record.clipHeadings);
+  exchange.Bool("ShowEditIndicators", record.showEditIndicators);
+  exchange.Short("OLEDragMode", own.dragMode);
+  exchange.Short("OLEDropMode", own.dropMode);
+
+  RaiseToZero(record.count);
+  RaiseToZero(record.docked);
+}
+
+// A blob that was passed over for PropertyFile is kept, to be saved again if the file never comes.
+void GridPersistence::ExchangeSettingsBlob(PropertyExchange& exchange) {
+  std::vector<std::byte> contents;
+  if (!exchange.IsLoading()) {
+    SaveSettingsBlob();
+    if (const auto archive = ArchiveFromGlobal(blob_.Get())) contents = WithLength(*archive);
+  }
+  if (!exchange.Blob(kGridSettings, contents) || !exchange.IsLoading()) return;
+  if (const auto archive = ArchiveIn(contents)) blob_ = ArchiveToGlobal(*archive);
+}
+
+void GridPersistence::ExchangeScrollBars(PropertyExchange& exchange, bool modelFollows) {
+  short bars = GetScrollBars(control_);
+  try {
+    if (!exchange.Short("ScrollBars", bars)) return;
+  } catch (const ComError&) {
+    return;  // The value is also in the model.
+  }
+  if (!exchange.IsLoading() || modelFollows) return;
+  SetScrollBars(control_, bars);
+  // The first sheet is still to be made, from the template.
+  if (!control_.DataSource()) control_.Template().scrollBar = control_.Settings().scrollBar;
+}
+
+void GridPersistence::Reset() {
+  propertyFile_.Cancel();
+  blob_ = {};
+}
+
+Bytes GridPersistence::WriteModel() {
+  CQVDataSource& model = *control_.DataSource();
+  model.GridSettings() = control_.Template();
+  return WriteDataModel(model);
+}
+
+void GridPersistence::SaveSettingsBlob() {
+  if (control_.DataSource()) blob_ = ArchiveToGlobal(WriteModel());
+}
+
+void GridPersistence::Show(std::unique_ptr<CQVDataSource> model) {
+  control_.Properties().storedShowTabs = model->ShowTabs();
+  control_.SetShowTabs(model->ShowTabs(), false);
+  control_.ReplaceModel(std::move(model), /*activate=*/true);
+  control_.InvalidateControl();
+}
+
+VARIANT GridPersistence::GetGridSettings() {
+  SaveSettingsBlob();
+  VARIANT value{};
+  value.vt = VT_BLOB;
+  value.byref = blob_.Get();
+  return value;
+}
+
+void GridPersistence::SetGridSettings(const VARIANT& value) {
+  // The property page tags its block VT_VARIANT.
+  if (value.vt != VT_BLOB && value.vt != VT_VARIANT) return;
+  const std::optional<Bytes> archive = ArchiveFromGlobal(value.byref);
+  if (!archive) return;
+  std::unique_ptr<CQVDataSource> model = ReadDataModel(*archive);
+  control_.Template() = model->GridSettings();
+  Show(std::move(model));
+  control_.RestoreGCOMappings(control_.GetGCOMappings(kCurrentSheet));
+  control_.RecalcAndRedraw();
+  control_.SetModified();
+}
+
+void GridPersistence::SaveGridSettings(const std::string& path) {
+  try {
+    if (control_.DataSource()) return WriteFileBytes(path, WriteModel());
+  } catch (const std::exception&) {
+    // Reported below, like the lack of anything to save.
+  }
+  ShowMessage(control_.Hwnd(), "Error storing grid settings", MB_OK);
+}
+
+void GridPersistence::LoadGridSettings(const std::string& path) {
+  std::unique_ptr<CQVDataSource> model = control_.CreateDataSource();
+  try {
+    model->LoadGridSettings(path);
+  } catch (const std::exception&) {
+    ShowMessage(control_.Hwnd(), "Error loading grid settings", MB_OK);
+    return;
+  }
+  Show(std::move(model));
+}
+
+void GridPersistence::OpenPropertyFile() {
+  const std::string path = control_.Properties().propertyFile;
+  if (path.empty()) return propertyFile_.Cancel();
+  propertyFile_.Open(control_.Container().Site().Get(), path,
+                     [this](ByteView contents) { OnDataAvailable(contents); });
+}
+
+// Nobody is there to be told of an empty or damaged file: the control just never becomes ready.
+void GridPersistence::OnDataAvailable(ByteView contents) {
+  const auto alive = control_.KeepAlive();
+  Show(ReadDataModel(contents));
+  control_.SetReadyState(READYSTATE_COMPLETE);
+}
+
+}  // namespace qv

@@ -1,0 +1,59 @@
+// How the control's properties and its data model are saved and come back: in the container's
+// storage, as the GridSettings value, in settings files, and from PropertyFile. Whatever is read
+// becomes a new model first, so a failure leaves the old one as it was.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/archive/archive.h"
+#include "framework/global_memory.h"
+#include "framework/ole/data_path.h"
+
+namespace qv {
+
+class CQVDataSource;
+class CQVOleControl;
+class PropertyExchange;
+
+class GridPersistence {
+ public:
+  explicit GridPersistence(CQVOleControl& control) : control_(control) {}
+
+  // The model in a stored set: null when it has none, or names a file in its place. Throws when it
+  // is damaged, and so comes before any property is loaded.
+  static std::unique_ptr<CQVDataSource> ReadStoredModel(PropertyExchange& exchange);
+  // Everything after the stock properties. `stored` is what ReadStoredModel gave.
+  void ExchangeGridProperties(PropertyExchange& exchange, std::unique_ptr<CQVDataSource> stored);
+  // Forgets the blob, and a file that has not arrived yet.
+  void Reset();
+
+  // A VT_BLOB whose value field is the handle of a block (archive_block.h). The block stays the
+  // control's, and is good until the next get or save.
+  VARIANT GetGridSettings();
+  // Ignores anything but such a block; throws when the archive in it is damaged.
+  void SetGridSettings(const VARIANT& value);
+
+  // These tell the user of a failure.
+  void SaveGridSettings(const std::string& path);
+  void LoadGridSettings(const std::string& path);
+
+  // Starts loading the file that PropertyFile names, if any.
+  void OpenPropertyFile();
+
+ private:
+  void ExchangeNamedProperties(PropertyExchange& exchange);
+  void ExchangeSettingsBlob(PropertyExchange& exchange);
+  void ExchangeScrollBars(PropertyExchange& exchange, bool modelFollows);
+  Bytes WriteModel();
+  void SaveSettingsBlob();
+  // The model also says whether the tabs are shown.
+  void Show(std::unique_ptr<CQVDataSource> model);
+  void OnDataAvailable(ByteView contents);
+
+  CQVOleControl& control_;
+  GlobalMemory blob_;
+  DataPathLoader propertyFile_;
+};
+
+}  // namespace qv
