@@ -35,6 +35,8 @@ struct FillState {
   int rowCacheIncrement = kDefaultIncrement;
   int highWaterMark = 0;
   bool noMoreData = false;
+  // The source has created the add row's record, and neither stored nor dropped it yet.
+  bool newRecordOpen = false;
   // Records are copied into the cells in blocks, of which only the newest are kept.
   bool blockFetch = false;
   int keptBlocks = 0;
@@ -130,6 +132,7 @@ class CSheet : public ArchiveObject {
 
   // Filling and binding (sheet_binding.cpp).
   FillState& Fill() { return fill_; }
+  const FillState& Fill() const { return fill_; }
   CQVDatabaseRequest& GetDatabaseRequest() { return request_; }
   void SetDatabaseRequest(const CQVDatabaseRequest& request) { request_.Copy(request); }
   const std::shared_ptr<SheetRecordset>& GetRecordset() const { return recordset_; }
