@@ -1,6 +1,7 @@
 // Most properties read the sheet on display and write it. Many also become the default of new
 // sheets, and with that what the container stores.
 #include "control/control_properties.h"
+#include "control/automation/cell_type_numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +10,6 @@
 #include "control/ole_control.h"
 #include "framework/ui/resources.h"
 #include "model/data_source.h"
-#include "resources/resource.h"
 
 namespace qv {
 namespace {
@@ -207,19 +207,10 @@ void SetDefaultCellType(Control& control, const std::string& name) {
   if (control.DataSource()) control.DataSource()->SetGridSettings(control.Template());
 }
 
-constexpr int kCellTypeCount = IDS_LAST_CELL_TYPE - IDS_FIRST_CELL_TYPE + 1;
-
-int GetDefaultCellID(Control& control) {
-  const std::string name = GetDefaultCellType(control);
-  for (int id = 0; id < kCellTypeCount; ++id) {
-    if (LoadText(IDS_FIRST_CELL_TYPE + id) == name) return id;
-  }
-  return 0;
-}
+int GetDefaultCellID(Control& control) { return NumberOfCellClass(GetDefaultCellType(control)); }
 
 void SetDefaultCellID(Control& control, int id) {
-  const bool known = id >= 0 && id < kCellTypeCount;
-  SetDefaultCellType(control, known ? LoadText(IDS_FIRST_CELL_TYPE + id) : "");
+  SetDefaultCellType(control, CellClassNameOfNumber(id));
 }
 
 void SetPropertyFile(Control& control, const std::string& path) {

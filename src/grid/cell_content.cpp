@@ -7,6 +7,7 @@
 #include "grid/cell_drawing.h"
 #include "grid/cell_object.h"
 #include "grid/grid.h"
+#include "resources/resource.h"
 
 namespace qv {
 namespace {
@@ -125,7 +126,9 @@ SIZE SizeForEditor(HWND editor, SIZE cell) {
 void CQVGridCellObject::DrawBackground(const Canvas& canvas, const RECT& frame) {
   const RECT r = PartOnPage(*this, canvas, frame);
   const GroupClip clip(*this, canvas, r, 1);
-  if (look_.fillPattern.id != 0) {
+  // Any other number would name no bitmap, or one that is not a pattern.
+  if (look_.fillPattern.id >= IDB_FIRST_FILL_PATTERN &&
+      look_.fillPattern.id <= IDB_LAST_FILL_PATTERN) {
     if (const HBRUSH pattern = grid_->GetPatternBrush(look_.fillPattern.id)) {
       SetTextColor(canvas.dc, look_.fillPattern.color);
       SetBkColor(canvas.dc, look_.backColor);

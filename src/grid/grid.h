@@ -217,6 +217,8 @@ class CQVGrid {
   void SetLineSize(Axis axis, int line, float size, bool redraw, SizeUnits units, int sheet);
   void SetRowHeight(int row, float height, bool redraw, SizeUnits units, int sheet);
   void SetColWidth(int column, float width, bool redraw, SizeUnits units, int sheet);
+  // Asks the host about each line, and repaints once.
+  void SetLineSizes(Axis axis, int first, int last, float size, SizeUnits units, int sheet);
   // Into the working copy alone, in both units, without asking the host.
   void StoreLinePixels(Axis axis, int line, float pixels);
   void SetDefaultLineSize(Axis axis, float size, bool redraw, SizeUnits units, int sheet);
@@ -901,6 +903,8 @@ class CQVGrid {
   void LeaveSheetFor(int sheet);
   void ShowSheet(int sheet);
   void ShowNewSheet(int sheet);
+  // SetColWidth without the screen. True when the sheet is the one on display.
+  bool ChangeColWidth(int column, float width, SizeUnits units, int sheet);
   // Marks the cell of the data source's pending error invalid, and returns that error.
   const DataError* NoteStoreError();
 

@@ -7,6 +7,7 @@
 #include "grid/cell_walk.h"
 #include "grid/clipboard.h"
 #include "grid/grid.h"
+#include "grid/span_walk.h"
 #include "model/data_source.h"
 #include "resources/resource.h"
 
@@ -190,10 +191,7 @@ std::string CQVGrid::GetSelectionText() {
 
 std::string CQVGrid::GetRangeText(CellRange range, const TextDelimiters& delimiters) {
   const auto alive = KeepAlive();
-  const CQVGridSettings* sheet = SheetSettings(kCurrentSheet);
-  for (const Axis axis : kAxes) {
-    if (range.last[axis] >= kDockedIndex) range.last[axis] = (sheet ? sheet->count[axis] : 0) - 1;
-  }
+  range = CutToText(*this, range, kCurrentSheet);
   TextBlockWriter writer(delimiters);
   ForEachCell({range},
               [&](CellPos cell) { writer.Add(cell.row, FetchCellText(cell.row, cell.column)); });

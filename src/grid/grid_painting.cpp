@@ -119,7 +119,7 @@ void CQVGrid::CreateGdiObjects(const LOGFONT& font) {
   RecalcFixedAreas(dc);
 }
 
-HPEN CQVGrid::GetGridPen() { return GetPen(PS_SOLID, 1, settings_.gridLineColor); }
+HPEN CQVGrid::GetGridPen() { return GetPen(PS_SOLID, 1, ToRgb(settings_.gridLineColor)); }
 
 HFONT CQVGrid::GetFont(const LOGFONT& font) { return surface_.objects.GetFont(font); }
 

@@ -4,6 +4,7 @@
 #include "framework/ui/resources.h"
 #include "grid/cell_object.h"
 #include "grid/grid.h"
+#include "grid/span_walk.h"
 #include "resources/resource.h"
 
 namespace qv {
@@ -173,13 +174,32 @@ void CQVGrid::SetRowHeight(int row, float height, bool redraw, SizeUnits units, 
   if (redraw) RecalcAndRedraw();
 }
 
+void CQVGrid::SetLineSizes(Axis axis, int first, int last, float size, SizeUnits units, int sheet) {
+  const auto keepAlive = KeepAlive();
+  sheet = ResolveSheet(sheet);
+  ForEachLineToStore(*this, axis, first, last, sheet, [&](int line) {
+    if (axis == Axis::Row) {
+      SetRowHeight(line, size, false, units, sheet);
+    } else {
+      ChangeColWidth(line, size, units, sheet);
+    }
+  });
+  if (IsCurrentSheet(sheet)) RecalcAndRedraw();
+}
+
 void CQVGrid::SetColWidth(int column, float width, bool redraw, SizeUnits units, int sheet) {
   const auto keepAlive = KeepAlive();
+  if (!ChangeColWidth(column, width, units, sheet)) return;
+  if (redraw) RecalcAndRedraw();
+  for (const Axis axis : kAxes) RecalcScrollRange(axis, false);
+}
+
+bool CQVGrid::ChangeColWidth(int column, float width, SizeUnits units, int sheet) {
   sheet = ResolveSheet(sheet);
   if (ready_) OnChangeColWidth(column, width, units);
 
   const CQVGridSettings* addressed = SheetSettings(sheet);
-  if (addressed == nullptr) return;
+  if (addressed == nullptr) return false;
   const StoredSize size =
       InChars(*this, units, sheet) ? WidthFromChars(*this, width) : WidthFromPixels(*this, width);
   std::optional<StoredSize> neighbour;
@@ -190,10 +210,8 @@ void CQVGrid::SetColWidth(int column, float width, bool redraw, SizeUnits units,
     StoreWidth(target, column, size);
     if (neighbour) StoreWidth(target, column + 1, *neighbour);
   });
-  if (!shown) return;
-  lineSizes_.columns.NoteResized();
-  if (redraw) RecalcAndRedraw();
-  for (const Axis axis : kAxes) RecalcScrollRange(axis, false);
+  if (shown) lineSizes_.columns.NoteResized();
+  return shown;
 }
 
 void CQVGrid::StoreLinePixels(Axis axis, int line, float pixels) {

@@ -5,6 +5,7 @@
 #include "framework/ui/message_box.h"
 #include "grid/cell_object.h"
 #include "grid/grid.h"
+#include "grid/span_walk.h"
 #include "model/sheet.h"
 
 namespace qv {
@@ -16,6 +17,11 @@ int LimitOf(const CQVGridSettings& sheet, Axis axis) {
 
 bool CanGrow(const CQVGridSettings& sheet, Axis axis, int count) {
   return count >= 1 && std::int64_t{sheet.count[axis]} + count <= LimitOf(sheet, axis);
+}
+
+// A type is stored with every line.
+bool CanType(std::string_view cellType, int count) {
+  return cellType.empty() || count <= kMaxStorable;
 }
 
 bool HasBlockAndTarget(const CQVGridSettings& sheet, Axis axis, int first, int last, int before) {
@@ -129,7 +135,7 @@ bool CQVGrid::AddLines(Axis axis, std::string_view cellType, int count, bool red
   sheet = ResolveSheet(sheet);
   const auto alive = KeepAlive();
   const CQVGridSettings* addressed = SheetSettings(sheet);
-  if (!addressed || !CanGrow(*addressed, axis, count)) return false;
+  if (!addressed || !CanGrow(*addressed, axis, count) || !CanType(cellType, count)) return false;
 
   const int first = addressed->count[axis];
   SetCount(*this, axis, first + count, sheet);
@@ -153,7 +159,7 @@ bool CQVGrid::InsertLines(Axis axis, std::string_view cellType, int before, int 
   sheet = ResolveSheet(sheet);
   const auto alive = KeepAlive();
   const CQVGridSettings* addressed = SheetSettings(sheet);
-  if (!addressed || !CanGrow(*addressed, axis, count)) return false;
+  if (!addressed || !CanGrow(*addressed, axis, count) || !CanType(cellType, count)) return false;
   if (before < std::max(0, addressed->fixed[axis]) || before > addressed->count[axis]) return false;
 
   const auto insert = [&] {

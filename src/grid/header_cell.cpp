@@ -32,7 +32,7 @@ bool IsBeingEdited(const CQVGrid& grid, int row) {
 void CQVHeaderCell::ApplySettings() {
   CQVGridCellObject::ApplySettings();
   if (!look_.autoBackColor) return;
-  look_.backColor = Grid().Settings().fixedCellColor;
+  look_.backColor = ToRgb(Grid().Settings().fixedCellColor);
   backBrush_ = Grid().GetBrush(look_.backColor);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/archive/file.h"
 #include "framework/text.h"
 #include "grid/grid.h"
+#include "grid/span_walk.h"
 #include "model/data_source.h"
 
 namespace qv {
@@ -47,11 +48,10 @@ int CQVImportExportObject::Export() {
   const CQVGridSettings* sheet = grid_.SheetSettings(kCurrentSheet);
   if (options.path.empty() || !sheet) return 0;
 
-  CellRange block = options.block;
+  CellRange block = CutToText(grid_, options.block, kCurrentSheet);
   const PerAxis<bool> withHeaders{options.includeColumnHeaders, options.includeRowHeaders};
   for (const Axis axis : kAxes) {
     block.first[axis] = std::max(block.first[axis], withHeaders[axis] ? 0 : sheet->fixed[axis]);
-    if (block.last[axis] >= kDockedIndex) block.last[axis] = sheet->count[axis] - 1;
   }
   std::vector<int> columns;
   for (int column = block.first.column; column <= block.last.column; ++column) {

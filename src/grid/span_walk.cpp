@@ -8,8 +8,7 @@ namespace qv {
 namespace {
 
 constexpr std::int64_t kMaxLinesBeyondSheet = 65536;
-// Settings for this many cells take some gigabytes.
-constexpr std::int64_t kMaxVisits = std::int64_t{1} << 23;
+constexpr std::int64_t kMaxCellsInText = std::int64_t{1} << 28;
 
 struct Run {
   int first = 0;
@@ -51,7 +50,7 @@ PerAxis<Walk> PlanWalk(const CQVGrid& grid, const CellRange& block, int sheet) {
 void WalkCells(const PerAxis<Walk>& walks, Axis outer, const std::function<void(CellPos)>& visit) {
   const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
   if (cells == 0) return;
-  if (cells > kMaxVisits) throw std::bad_alloc();
+  RequireStorable(cells);
   walks[outer].ForEach([&](int line) {
     walks[Across(outer)].ForEach([&](int across) { visit(CellPos::On(outer, line, across)); });
   });
@@ -59,10 +58,14 @@ void WalkCells(const PerAxis<Walk>& walks, Axis outer, const std::function<void(
 
 }  // namespace
 
+void RequireStorable(std::int64_t count) {
+  if (count > kMaxStorable) throw std::bad_alloc();
+}
+
 void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
                         const std::function<void(int)>& visit) {
   const Walk walk = PlanWalk(grid, axis, first, last, sheet);
-  if (walk.Count() > kMaxVisits) throw std::bad_alloc();
+  RequireStorable(walk.Count());
   walk.ForEach(visit);
 }
 
@@ -79,6 +82,14 @@ void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int 
 CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet) {
   const auto [rows, columns] = PlanWalk(grid, block, sheet);
   return {{rows.lines.first, columns.lines.first}, {rows.lines.last, columns.lines.last}};
+}
+
+CellRange CutToText(const CQVGrid& grid, const CellRange& block, int sheet) {
+  const CellRange cut = CutToSheet(grid, block, sheet);
+  // A row or a column without cells still has to be walked.
+  const auto count = [&](Axis axis) { return std::max<std::int64_t>(cut.Count(axis), 1); };
+  if (count(Axis::Row) * count(Axis::Column) > kMaxCellsInText) throw std::bad_alloc();
+  return cut;
 }
 
 }  // namespace qv

@@ -11,6 +11,12 @@ namespace qv {
 
 class CQVGrid;
 
+// Settings for this many cells or lines take some gigabytes.
+inline constexpr std::int64_t kMaxStorable = std::int64_t{1} << 23;
+
+// Throws std::bad_alloc for more than that.
+void RequireStorable(std::int64_t count);
+
 // These throw std::bad_alloc, before the first visit, when even the cut span is more than memory
 // could hold. A reversed span is empty.
 void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
@@ -24,5 +30,7 @@ void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int 
 
 // The block cut in the same way, without the docked lines that a cut block runs on to.
 CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet);
+// The same for a block that is to become one text. Throws std::bad_alloc when none could hold it.
+CellRange CutToText(const CQVGrid& grid, const CellRange& block, int sheet);
 
 }  // namespace qv

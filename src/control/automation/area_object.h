@@ -21,6 +21,9 @@ struct SheetAddress {
   short index = 0;
 };
 
+// The rows and the columns as the host gave them. None means all that the sheet has.
+using Bounds = PerAxis<std::optional<LineRun>>;
+
 class AreaObject : public DispatchObject {
  public:
   // The control's grid, which stays alive while the pointer is held. Once the control has gone it
@@ -50,9 +53,6 @@ class AreaObject : public DispatchObject {
              bool callBack);
 
  protected:
-  // The rows and the columns as the host gave them. None means all that the sheet has.
-  using Bounds = PerAxis<std::optional<LineRun>>;
-
   AreaObject(SheetAddress address, const Bounds& bounds)
       : bounds_(bounds), address_(std::move(address)) {}
 

@@ -25,6 +25,9 @@ class CQVSheet final : public AreaObject {
   ComPtr<CQVRange> Range(int top, int left, int bottom, int right) const;
   ComPtr<CQVCell> Cell(int row, int column) const;
 
+  // Has the data source bring the sheet up to date, and shows the result.
+  void RefreshFromSource();
+
   BoundMembers Members() override;
   IID DispatchInterfaceId() const override;
 };

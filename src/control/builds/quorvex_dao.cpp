@@ -18,7 +18,8 @@ const BuildIdentity& ThisBuild() {
       .name = "QuorvexDao",
       .progIdPrefix = "QUORVEXDAO",
       .family = {0, 0x1D84, 0x4C7A, {0xB6, 0xF3, 0x82, 0xD9, 0x0A, 0x5E, 0x47, 0xC1}},
-      .createControl = CreateObject<CQuorvexDaoCtrl>};
+      .createControl = CreateObject<CQuorvexDaoCtrl>,
+      .dataLinkModifiesRequest = true};
   return kIdentity;
 }
 

@@ -18,7 +18,8 @@ const BuildIdentity& ThisBuild() {
       .name = "QuorvexOdbc",
       .progIdPrefix = "QUORVEXODBC",
       .family = {0, 0x4E62, 0x4B19, {0x9D, 0x07, 0x3F, 0x58, 0xC1, 0xE6, 0xA2, 0xB4}},
-      .createControl = CreateObject<CQuorvexOdbcCtrl>};
+      .createControl = CreateObject<CQuorvexOdbcCtrl>,
+      .dataLinkModifiesRequest = false};
   return kIdentity;
 }
 

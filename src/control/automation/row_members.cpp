@@ -1,0 +1,82 @@
+// The dispatch interface of the row object. A member's id is its position.
+#include "control/automation/line_objects.h"
+#include "control/module.h"
+
+namespace qv {
+namespace {
+
+const DispatchTable<CQVRow> kRowMembers{
+    Property("RowNdx", &LineObject::GetFirst, &LineObject::SetFirst),
+    ReadOnly("GridRow", &LineObject::GetScreenIndex),
+    Property("CellType", &SpanObject::GetCellType, &SpanObject::SetCellType),
+    Property("Protected", &SpanObject::IsProtected, &SpanObject::SetProtected),
+    SettingProperty<kFontBold, bool>("FontBold"),
+    SettingProperty<kFontItalic, bool>("FontItalic"),
+    SettingProperty<kFontName, std::string>("FontName"),
+    SettingProperty<kFontSize, short>("FontSize"),
+    SettingProperty<kFontStrikeThru, bool>("FontStrikeThru"),
+    FontTransparentProperty("FontTransparent"),
+    SettingProperty<kFontUnderline, bool>("FontUnderline"),
+    ColorProperty<kBackColor>("BackColor"),
+    ColorProperty<kTextColor>("TextColor"),
+    ColorProperty<kBorderColor>("BorderColor"),
+    ForeColorProperty("ForeColor"),
+    SettingProperty<kAutoBackColor, bool>("AutoBackColor"),
+    SettingProperty<kAutoTextColor, bool>("AutoTextColor"),
+    SettingProperty<kAutoFont, bool>("AutoFont"),
+    SettingProperty<kFormat, std::string>("Format"),
+    SettingProperty<kEditEvent, short>("EditEvent"),
+    SettingProperty<kMinValue, double>("MinValue"),
+    SettingProperty<kMaxValue, double>("MaxValue"),
+    SettingProperty<kMaxTextLength, int>("MaxTextLength"),
+    OCXClassNameProperty("OCXClassName"),
+    Method("Show", &LineObject::Show),
+    Method("IsHidden", &LineObject::IsHidden),
+    Method("IsVisible", &LineObject::IsVisible),
+    Method("IsSelected", &LineObject::IsSelected),
+    Method("Select", &CQVRow::Select),
+    Method("SetHeight", &LineObject::SetSize),
+    Method("GetHeight", &LineObject::GetSize),
+    Method("Lock", &LineObject::Lock),
+    Method("IsLocked", &LineObject::IsLocked),
+    Method("Delete", &LineObject::Delete),
+    Method("Move", &LineObject::Move),
+    Method("Copy", &LineObject::Copy),
+    Method("SetCellBorder", &SpanObject::SetCellBorder),
+    Method("SetAlignment", &SpanObject::SetAlignment),
+    Method("SetFillPattern", &SpanObject::SetFillPattern),
+    Method("SetValidStringObject", &SpanObject::SetValidStringObject),
+    Method("GetCellText", &AreaObject::GetBlockText),
+    Method("SetCellText", &AreaObject::SetBlockText),
+    Method("GroupCells", &SpanObject::GroupCells),
+    Method("UnGroupCells", &SpanObject::UnGroupCells),
+    Method("Seek", &AreaObject::Seek),
+    Method("Replace", &AreaObject::Replace),
+    Method("SetAutoSizeRowHeight", &LineObject::SetAutoSizeRowHeight),
+    Method("SetAutoSizeColumnWidth", &LineObject::SetAutoSizeColumnWidth),
+    Method("SetControlStyles", &SpanObject::SetControlStyles),
+    Method("SetExtendedControlStyle", &SpanObject::SetExtendedControlStyle),
+    Method("CopyToClipboard", &AreaObject::CopyToClipboard),
+    Method("SetInputMask", &SpanObject::SetInputMask),
+    Method("GetAlignment", &SpanObject::GetAlignment),
+    Method("GetCellBorder", &SpanObject::GetCellBorder),
+    Method("GetFillPattern", &SpanObject::GetFillPattern),
+    Method("GetValidStringObject", &SpanObject::GetValidStringObject),
+    Method("GetControlStyles", &SpanObject::GetControlStyles),
+    Method("GetExtendedControlStyle", &SpanObject::GetExtendedControlStyle),
+    Method("GetInputMask", &SpanObject::GetInputMask),
+    Method("GetCellGroup", &SpanObject::GetCellGroup),
+    Method("GetXPos", &SpanObject::GetXPos),
+    Method("GetYPos", &SpanObject::GetYPos),
+    Property("CellSettings", &SpanObject::GetCellSettings, &SpanObject::SetCellSettings),
+    Method("GetAutoSizeRowHeight", &LineObject::GetAutoSizeRowHeight),
+    Method("GetAutoSizeColumnWidth", &LineObject::GetAutoSizeColumnWidth),
+};
+
+}  // namespace
+
+BoundMembers CQVRow::Members() { return kRowMembers.For(*this); }
+
+IID CQVRow::DispatchInterfaceId() const { return GuidOf(TypeId::kRowInterface); }
+
+}  // namespace qv

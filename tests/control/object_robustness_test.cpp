@@ -1,0 +1,175 @@
+// Calls every member of the sheet and span objects with indexes that make no sense, and after
+// whatever they stand for has gone.
+#include <array>
+#include <climits>
+#include <vector>
+
+#include "framework/com/bstr.h"
+#include "framework/com/com_error.h"
+#include "support/sheet_script_test.h"
+#include "support/temp_folder.h"
+
+namespace qv {
+namespace {
+
+struct Member {
+  std::string name;
+  DISPID id;
+  WORD kind;
+  std::vector<VARTYPE> parameters;
+};
+
+VARTYPE TypeToPass(const TYPEDESC& declared) {
+  if (declared.vt == VT_PTR) {
+    // A pointer to a type with a name is an object, or a colour to be filled in: empty suits both.
+    if (declared.lptdesc->vt == VT_USERDEFINED) return VT_EMPTY;
+    return TypeToPass(*declared.lptdesc);
+  }
+  return declared.vt == VT_DISPATCH ? static_cast<VARTYPE>(VT_EMPTY) : declared.vt;
+}
+
+std::vector<Member> MembersOf(const Value& object) {
+  ComPtr<ITypeInfo> info;
+  ThrowIfFailed(object.Object()->GetTypeInfo(0, 0, info.Put()));
+  std::vector<Member> members;
+  FUNCDESC* function = nullptr;
+  for (UINT index = 0; SUCCEEDED(info->GetFuncDesc(index, &function)); ++index) {
+    BSTR name = nullptr;
+    info->GetDocumentation(function->memid, &name, nullptr, nullptr, nullptr);
+    Member member{FromBstr(name), function->memid, static_cast<WORD>(function->invkind), {}};
+    SysFreeString(name);
+    for (int i = 0; i < function->cParams; ++i) {
+      member.parameters.push_back(TypeToPass(function->lprgelemdescParam[i].tdesc));
+    }
+    if ((function->wFuncFlags & FUNCFLAG_FRESTRICTED) == 0) members.push_back(std::move(member));
+    info->ReleaseFuncDesc(function);
+  }
+  return members;
+}
+
+// Numbers are `first` and `second` by turns, as far as the parameter's type goes.
+struct Arguments {
+  int first;
+  int second;
+  std::string text;
+};
+
+HRESULT Call(const Value& object, const Member& member, const Arguments& given, Variant& result) {
+  std::vector<Variant> values;
+  for (const VARTYPE type : member.parameters) {
+    const int number = values.size() % 2 == 0 ? given.first : given.second;
+    Variant value = number;
+    if (type == VT_I2) value = static_cast<short>(std::clamp(number, SHRT_MIN, SHRT_MAX));
+    if (type == VT_BSTR) value = given.text;
+    if (type == VT_EMPTY) value.Clear();
+    values.insert(values.begin(), value);
+  }
+  DISPID put = DISPID_PROPERTYPUT;
+  const bool isPut = (member.kind & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+  DISPPARAMS params{values.data(), &put, static_cast<UINT>(values.size()), isPut ? 1U : 0U};
+  return object.Object()->Invoke(member.id, IID_NULL, 0, member.kind, &params, result.Put(),
+                                 nullptr, nullptr);
+}
+
+std::array<Value, 5> ObjectsOf(const Value& sheet, int first, int second) {
+  return {sheet.Call("Rows", first, second), sheet.Call("Columns", first, second),
+          sheet.Call("Range", first, first, second, second), sheet.Call("Cell", first, second),
+          sheet};
+}
+
+class ObjectRobustnessTest : public SheetScriptTest {
+ protected:
+  test::TempFolder folder;
+  std::string file = folder.Path("text");
+};
+
+class HostileIndexTest : public ObjectRobustnessTest,
+                         public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(HostileIndexTest, NoMemberFailsOrHangs) {
+  const auto [first, second] = GetParam();
+  for (const int sheet : {0, 1, -1, 9, -2}) {
+    for (std::size_t kind = 0; kind < 5; ++kind) {
+      OpenSheets(Build::kDao);
+      const Value object = ObjectsOf(grid.Call("Sheet", sheet), first, second)[kind];
+      for (const Member& member : MembersOf(object)) {
+        Variant result;
+        EXPECT_EQ(Call(object, member, {first, second, file}, result), S_OK)
+            << "sheet " << sheet << ", object " << kind << ": " << member.name;
+        PumpMessages();
+        // A sheet of two billion lines is allowed, but cannot be stored or copied line by line.
+        if (member.name == "NumRows" || member.name == "NumColumns") object.Put(member.id, 6);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, HostileIndexTest,
+                         testing::Values(std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
+                                         std::pair{INT_MAX, INT_MAX}, std::pair{INT_MIN, INT_MIN},
+                                         std::pair{-1, -1}, std::pair{4, 2},
+                                         std::pair{1, 2147483646}, std::pair{0, 2000000000},
+                                         std::pair{2147483645, 2147483646}));
+
+TEST_F(ObjectRobustnessTest, WhatNoMemoryCouldHoldFailsAndChangesNothing) {
+  const Value sheet = grid.Call("Sheet", 0);
+  sheet.Put("NumRows", 2000000000);
+  const Value rows = sheet.Call("Rows", 1, 2147483646);
+  EXPECT_EQ(ErrorOf([&] { rows.Put("FontBold", true); }), E_OUTOFMEMORY);
+  EXPECT_EQ(ErrorOf([&] { rows.Call("Select", true); }), E_OUTOFMEMORY);
+  EXPECT_EQ(ErrorOf([&] { rows.Call("GetCellText", true); }), E_OUTOFMEMORY);
+  EXPECT_EQ(rows.Get("FontBold"), false);
+  EXPECT_EQ(rows.Call("IsSelected"), false);
+}
+
+TEST_F(ObjectRobustnessTest, ObjectsOutliveTheirControlAndThenReadAsEmpty) {
+  {
+    const std::array objects = ObjectsOf(grid.Call("Sheet", 0), 1, 2);
+    grid.Close();
+    EXPECT_FALSE(CanUnloadNow(Build::kDao));
+    for (const Value& object : objects) {
+      for (const Member& member : MembersOf(object)) {
+        Variant result;
+        EXPECT_EQ(Call(object, member, {1, 2, file}, result), S_OK) << member.name;
+        if (result.vt == VT_BSTR) {
+          EXPECT_EQ(result.ToString(), "") << member.name;
+        }
+        const bool alwaysTrue = member.name == "FontTransparent" || member.name.starts_with("Lock");
+        if (result.vt == VT_BOOL && !alwaysTrue) {
+          EXPECT_FALSE(result.ToBool()) << member.name;
+        }
+      }
+    }
+    EXPECT_EQ(objects.back().Get("NumRows"), 0);
+    EXPECT_EQ(GetFileAttributes(file.c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+  EXPECT_TRUE(CanUnloadNow(Build::kDao));
+}
+
+TEST_F(ObjectRobustnessTest, EveryMemberCanBeCalledBeforeThereIsAWindow) {
+  for (std::size_t kind = 0; kind < 5; ++kind) {
+    grid.Open({.activate = false});
+    const Value object = ObjectsOf(grid.Call("Sheet", 0), 1, 2)[kind];
+    for (const Member& member : MembersOf(object)) {
+      Variant result;
+      EXPECT_EQ(Call(object, member, {1, 2, file}, result), S_OK) << member.name;
+    }
+  }
+}
+
+TEST_F(ObjectRobustnessTest, ASheetObjectAddressesAPositionNotASheet) {
+  EXPECT_EQ(Evaluate("Set o = Other.Cell(1, 1): Grid.InsertNewSheet 0, \"New\": a = o.Text: "
+                     "Grid.RemoveSheet 0: Grid.RemoveSheet 1",
+                     "a, Len(o.Text), Len(Other.Name)"),
+            "a1 0 0");
+}
+
+TEST_F(ObjectRobustnessTest, AHandlerMayDestroyTheControlInTheMiddleOfASpanWrite) {
+  const Value rows = grid.Call("Sheet", 0).Call("Rows", 1, 5);
+  grid.On("OnChangeRowHeight", [&](Event& /*event*/) { grid.Close(); });
+  rows.Call("SetHeight", 30, 0);
+  EXPECT_EQ(rows.Call("GetHeight", 0), 0.0);
+}
+
+}  // namespace
+}  // namespace qv
