@@ -10,6 +10,7 @@
 #include "control/ole_control.h"
 #include "framework/ui/resources.h"
 #include "model/data_source.h"
+#include "resources/resource.h"
 
 namespace qv {
 namespace {
