@@ -1,0 +1,160 @@
+' What ./dev demo shows. The host calls the control Grid, and sends its events to Grid_<event>.
+Option Explicit
+
+' A script does not see the type library's constants.
+Const qvEditCell = 1, qvNumberedHeaderCell = 9, qvFlotingPointCell = 11
+Const qvPIXELS = 0, qvDOCKEDROW = 2147483646
+Const qvVERT_ALIGN_CENTER = 1
+Const qvHORZ_ALIGN_LEFT = 0, qvHORZ_ALIGN_CENTER = 1, qvHORZ_ALIGN_RIGHT = 2
+
+Const Navy = &H5F3A1F, PaleBlue = &HFBF3EC, PaleGrey = &HF4F1EF, LineGrey = &HDDD6D1
+Const Green = &H3C7A1E, Red = &H2B2BC0
+
+Dim sheetsUsed
+sheetsUsed = 0
+
+Grid.ShowTabs = True
+BuildSalesSheet NewSheet("Sales")
+BuildContactsSheet NewSheet("Contacts")
+Grid.ActivateSheet 0
+
+' Returns an empty, current sheet in the style that they all share.
+Function NewSheet(name)
+  Dim sheet
+  If sheetsUsed > 0 Then Grid.InsertNewSheet sheetsUsed, name
+  Set sheet = Grid.Sheet(sheetsUsed)
+  sheetsUsed = sheetsUsed + 1
+
+  sheet.Name = name
+  sheet.CellType = qvEditCell
+  sheet.FontName = "Arial"
+  sheet.FontSize = 9
+  sheet.RowColUnits = qvPIXELS
+  sheet.DefaultRowHeight = 22
+  sheet.DefaultColumnWidth = 76
+  sheet.GridLineColor = LineGrey
+  sheet.FixedCellColor = PaleGrey
+  sheet.SetColWidth 0, 34, qvPIXELS
+  Set NewSheet = sheet
+End Function
+
+' Fills a row from column 1 on with texts that are separated by "|".
+Sub FillRow(sheet, row, texts)
+  sheet.Range(row, 1, row, sheet.NumColumns - 1).SetCellText Replace(texts, "|", vbTab), True
+End Sub
+
+Sub Align(span, horizontal)
+  span.SetAlignment qvVERT_ALIGN_CENTER, horizontal, False
+End Sub
+
+' Two rows of headers, a locked column of names, and a docked row of totals that follows edits.
+Sub BuildSalesSheet(sheet)
+  Const FirstMonth = 3, LastMonth = 14
+  Dim products, row, column
+  products = Split("Espresso blend,House filter,Ethiopia Guji,Colombia Huila,Kenya Nyeri," & _
+      "Brazil Cerrado,Sumatra Gayo,Guatemala Antigua,Decaf Peru,Cold brew,Earl Grey," & _
+      "Darjeeling,Sencha,Jasmine green,Rooibos,Chai blend,Peppermint,Drinking chocolate," & _
+      "Hand grinder,Pour-over set,French press,Milk jug,Paper filters,Travel mug," & _
+      "Kettle,Scales,Tamper,Gift box,Biscotti,Cane sugar", ",")
+
+  sheet.NumRows = UBound(products) + 3
+  sheet.NumColumns = LastMonth + 1
+  sheet.FixedRows = 2
+  sheet.Row(1).CellType = sheet.Row(0).CellType
+  FillRow sheet, 0, "Product|Trend|First quarter|||Second quarter|||Third quarter|||Fourth quarter"
+  FillRow sheet, 1, "||Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec"
+  For column = 0 To FirstMonth - 1
+    sheet.GroupCells 0, column, 1, column
+  Next
+  For column = FirstMonth To LastMonth Step 3
+    sheet.GroupCells 0, column, 0, column + 2
+  Next
+  sheet.Rows(0, 1).FontBold = True
+  sheet.Rows(0, 1).TextColor = Navy
+
+  sheet.SetColWidth 1, 140, qvPIXELS
+  Align sheet.Column(1), qvHORZ_ALIGN_LEFT
+  sheet.LockColumn 1, True
+  sheet.Column(2).Protected = True
+  With sheet.Columns(2, LastMonth)
+    .CellType = qvFlotingPointCell
+    .Format = "$#,##0"
+  End With
+  Align sheet.Columns(2, LastMonth), qvHORZ_ALIGN_RIGHT
+  sheet.Column(2).Format = "+0.0%"
+
+  For row = 2 To sheet.NumRows - 1
+    sheet.Cell(row, 0).Text = row - 1
+    sheet.Cell(row, 1).Text = products(row - 2)
+    If row Mod 2 = 1 Then sheet.Row(row).BackColor = PaleBlue
+    For column = FirstMonth To LastMonth
+      sheet.Cell(row, column).Text = Int((900 + 36000 / (row + 2)) * _
+          (1 + 0.02 * column * Sin(row * 0.9 + 5.5) + 0.07 * Sin(row * column)))
+    Next
+    UpdateTrend sheet, row
+  Next
+
+  Grid.DockedRows = 1
+  With sheet.Row(qvDOCKEDROW)
+    .BackColor = Navy
+    .TextColor = vbWhite
+    .FontBold = True
+  End With
+  sheet.Range(qvDOCKEDROW, 1, qvDOCKEDROW, LastMonth).Protected = True
+  sheet.Cell(qvDOCKEDROW, 1).Text = "Total"
+  For column = FirstMonth To LastMonth
+    UpdateTotal sheet, column
+  Next
+End Sub
+
+Function Amount(cell)
+  Amount = 0
+  If IsNumeric(cell.Text) Then Amount = CDbl(cell.Text)
+End Function
+
+' December against January.
+Sub UpdateTrend(sheet, row)
+  Dim january, trend
+  january = Amount(sheet.Cell(row, 3))
+  trend = 0
+  If january <> 0 Then trend = Round(Amount(sheet.Cell(row, 14)) / january - 1, 3)
+  With sheet.Cell(row, 2)
+    .Text = Replace(trend, ",", ".")
+    If trend < 0 Then .TextColor = Red Else .TextColor = Green
+  End With
+End Sub
+
+Sub UpdateTotal(sheet, column)
+  Dim row, total
+  total = 0
+  For row = 2 To sheet.NumRows - 1
+    total = total + Amount(sheet.Cell(row, column))
+  Next
+  sheet.Cell(qvDOCKEDROW, column).Text = total
+End Sub
+
+Sub Grid_OnCellDeactivate(row, column, editor, control)
+  If Grid.CurrentSheet <> "Sales" Or column < 3 Or row = qvDOCKEDROW Then Exit Sub
+  UpdateTrend Grid.ActiveSheet, row
+  UpdateTotal Grid.ActiveSheet, column
+End Sub
+
+' Input masks: click a telephone number, an account or a PIN, and type.
+Sub BuildContactsSheet(sheet)
+  sheet.NumRows = 13
+  sheet.NumColumns = 6
+  FillRow sheet, 0, "Name|Company|Telephone|Account|PIN"
+  FillRow sheet, 1, "Amara Okafor|Harbour Roasters|(202) 555-0114|HR-2041|4821"
+  FillRow sheet, 2, "Jonas Lindqvist|North Pier Cafe|(312) 555-0187|NP-1177|9034"
+  FillRow sheet, 3, "Mei Tanaka|Leaf and Kettle|(415) 555-0132|LK-3920|1756"
+  FillRow sheet, 4, "Rafael Duarte|Corner Bakery|(646) 555-0159|CB-0568|6203"
+  sheet.Row(0).FontBold = True
+  sheet.Row(0).TextColor = Navy
+  sheet.Column(0).CellType = qvNumberedHeaderCell
+  sheet.Columns(1, 3).SetWidth 150, qvPIXELS
+  Align sheet.Columns(1, 5), qvHORZ_ALIGN_LEFT
+
+  sheet.Column(3).SetInputMask "(000) 000-0000"
+  sheet.Column(4).SetInputMask ">LL-0000"
+  sheet.Column(5).SetInputMask "Password"
+End Sub
