@@ -60,9 +60,12 @@ void CQVEditCell::PositionEditor() {
 std::string CQVEditCell::GetText() { return mask_.StoredText(EditingCell::GetText()); }
 
 bool CQVEditCell::ValidateText(const std::string& text) {
-  if (mask_.Accepts(text)) return EditingCell::ValidateText(text);
+  return mask_.Accepts(text) ? EditingCell::ValidateText(text) : Refuse(IDS_INPUT_MASK_ERROR);
+}
+
+bool CQVEditCell::Refuse(UINT messageId) {
   Grid().SetCellInvalid(true);
-  ShowMessage(Grid().Hwnd(), LoadText(IDS_INPUT_MASK_ERROR));
+  ShowMessage(Grid().Hwnd(), LoadText(messageId));
   return false;
 }
 

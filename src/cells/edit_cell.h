@@ -50,6 +50,8 @@ class CQVEditCell : public EditingCell {
   void SetModified(bool modified) override;
   void OnCommitRefused() override;
   bool CanOpen() const override { return EditingCell::CanOpen() && !IsProtected(); }
+  // Marks the cell invalid and tells the user why. Returns false, for ValidateText.
+  bool Refuse(UINT messageId);
 
   bool passKeys_ = true;
 

@@ -23,13 +23,6 @@ bool IsNavigationKey(UINT key) {
   return std::ranges::find(kKeys, key) != kKeys.end();
 }
 
-// Filling the last allowed position moves on to the next cell.
-void TabOnIfFull(const CQVGridCellObject& cell, int position) {
-  if (cell.IsEditing() && cell.Look().maxTextLength == position + 1) {
-    PostMessage(cell.EditorWindow(), WM_KEYDOWN, VK_TAB, 1);
-  }
-}
-
 // The cell object that carries on with an edit: starting a new record can replace it.
 std::shared_ptr<CQVEditCell> Successor(CQVEditCell& cell) {
   return std::dynamic_pointer_cast<CQVEditCell>(
@@ -152,6 +145,12 @@ void CQVEditCellEdit::TypeMasked(CQVEditCell& cell, char character) {
   ShowMasked(cell, mask.Overwrite(text, position, position + 1, accepted->character),
              mask.NextMaskPosition(accepted->position));
   TabOnIfFull(cell, position);
+}
+
+void CQVEditCellEdit::TabOnIfFull(const CQVGridCellObject& cell, int position) {
+  if (cell.IsEditing() && cell.Look().maxTextLength == position + 1) {
+    PostMessage(cell.EditorWindow(), WM_KEYDOWN, VK_TAB, 1);
+  }
 }
 
 // Shows an edited text with the character at `position` selected.

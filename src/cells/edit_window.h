@@ -45,6 +45,8 @@ class CQVEditCellEdit : public InPlaceWindow {
   virtual void Type(CQVEditCell& cell, UINT character, LPARAM keyData);
   // Puts the character at the selection if the mask takes it there, and moves on.
   void TypeMasked(CQVEditCell& cell, char character);
+  // Filling the last allowed position moves on to the next cell.
+  static void TabOnIfFull(const CQVGridCellObject& cell, int position);
 
  private:
   void OnChar(CQVEditCell& cell, UINT character, LPARAM keyData);

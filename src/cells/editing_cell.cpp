@@ -71,7 +71,7 @@ void EditingCell::Open(bool takeFocus) {
   LoadEditor(openedText_);
   if (!IsEditing()) return;
   SetModified(false);
-  grid.OnCellActivate(Row(), Column(), this, EditorWindow(), nullptr);
+  TellHost(EditorEvent::Activated);
   if (IsEditing()) RevealEditor(takeFocus);
 }
 
@@ -79,10 +79,13 @@ void EditingCell::Close() {
   CQVGrid& grid = Grid();
   {
     const ScopedValue closing(closing_, true);
-    const bool wasCurrent = IsCurrentCell();
-    const int sheet = grid.CurrentSheet();
-    grid.OnCellDeactivate(Row(), Column(), this, EditorWindow(), nullptr);
-    if (IsEditing() && IsModified()) Commit(wasCurrent, sheet);
+    const CellPlace place(*this);
+    TellHost(EditorEvent::Deactivated);
+    if (IsEditing() && IsModified()) Commit(place);
+  }
+  if (StaysOpen()) {
+    LeaveEditMode();
+    return;
   }
   refused_ = grid.IsCellInvalid();
   if (refused_ && IsEditing() && !IsDisposed()) {
@@ -102,19 +105,14 @@ void EditingCell::Close() {
   }
 }
 
-void EditingCell::Commit(bool wasCurrent, int sheet) {
+void EditingCell::Commit(const CellPlace& place) {
   CQVGrid& grid = Grid();
-  // When a handler has rebuilt the cell objects, the text is still wanted where the current cell
-  // shows that nothing has moved. Anywhere else it could overwrite another cell.
-  const auto isStillThere = [&] {
-    return grid.CurrentSheet() == sheet && (!IsDisposed() || (wasCurrent && IsCurrentCell()));
-  };
-  if (!isStillThere()) return;
+  if (!place.StillHolds()) return;
   SetModified(false);
   const std::string text = GetText();
   const bool valid = ValidateText(text);
   grid.SetCellInvalid(!valid);
-  if (!isStillThere()) return;
+  if (!place.StillHolds()) return;
   if (valid) grid.StoreCellText(Anchor().row, Anchor().column, text);
   grid.OnSetCurrentCell(Row(), Column());
 }
@@ -136,7 +134,7 @@ void EditingCell::CreateEditor(HWND parent) {
   const auto anchor = IsGrouped() ? grid.GetCellObject(Anchor().row, Anchor().column) : nullptr;
   grid.SetActiveEditCell(anchor ? anchor.get() : this);
   LoadValidStrings();
-  if (IsEditing()) grid.OnCellCreateHwnd(Row(), Column(), this, EditorWindow(), nullptr);
+  if (IsEditing()) TellHost(EditorEvent::Created);
 }
 
 void EditingCell::DestroyEditor() {
@@ -144,7 +142,7 @@ void EditingCell::DestroyEditor() {
   CQVGrid& grid = Grid();
   {
     const ScopedValue closing(closing_, true);
-    grid.OnCellDestroyHwnd(Row(), Column(), this, EditorWindow(), nullptr);
+    TellHost(EditorEvent::Destroyed);
   }
   if (grid.IsCellInvalid() && IsEditing() && !IsDisposed()) return;
   // With the refused text gone, there is nothing left to correct.
@@ -233,6 +231,19 @@ void EditingCell::RevealEditor(bool takeFocus) {
 void EditingCell::OnCommitRefused() {
   SetModified(true);
   SetFocus(EditorWindow());
+}
+
+void EditingCell::TellHost(EditorEvent event) {
+  switch (event) {
+    case EditorEvent::Created:
+      return Grid().OnCellCreateHwnd(Row(), Column(), this, EditorWindow(), nullptr);
+    case EditorEvent::Activated:
+      return Grid().OnCellActivate(Row(), Column(), this, EditorWindow(), nullptr);
+    case EditorEvent::Deactivated:
+      return Grid().OnCellDeactivate(Row(), Column(), this, EditorWindow(), nullptr);
+    case EditorEvent::Destroyed:
+      return Grid().OnCellDestroyHwnd(Row(), Column(), this, EditorWindow(), nullptr);
+  }
 }
 
 bool EditingCell::KeepsFocusInGrid(HWND window) const {

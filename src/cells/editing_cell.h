@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cells/cell_place.h"
 #include "grid/cell_object.h"
 #include "grid/in_place_window.h"
 
@@ -40,6 +41,8 @@ class EditingCell : public CQVGridCellObject {
   bool TakeOverEditing();
 
  protected:
+  enum class EditorEvent { Created, Activated, Deactivated, Destroyed };
+
   // Returns the created window with its font, still hidden, or null. See EditorOptions.
   virtual std::shared_ptr<InPlaceWindow> MakeEditor(HWND parent) = 0;
   // The text that the editor opens with: the stored one, formatted.
@@ -55,6 +58,10 @@ class EditingCell : public CQVGridCellObject {
   // Retires the windows that the cell has besides the editor.
   virtual void RetireOtherWindows() {}
   virtual bool CanOpen() const { return look_.editEvent != EditEvent::Never; }
+  // Closing tells the host, and leaves the window where it is.
+  virtual bool StaysOpen() const { return false; }
+  // Calls the grid's hook for the event.
+  virtual void TellHost(EditorEvent event);
   // The focus is still the cell's when it goes to such a window.
   virtual bool KeepsFocusInGrid(HWND window) const;
 
@@ -72,7 +79,7 @@ class EditingCell : public CQVGridCellObject {
  private:
   void Open(bool takeFocus);
   void Close();
-  void Commit(bool wasCurrent, int sheet);
+  void Commit(const CellPlace& place);
   void LeaveEditMode();
 
   std::shared_ptr<InPlaceWindow> editor_;

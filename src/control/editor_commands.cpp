@@ -14,8 +14,6 @@ namespace {
 // Child-window identifiers.
 constexpr int kLastEditorId = 28599;
 constexpr int kDropListId = 28047;
-constexpr int kAcceptButtonId = 28126;
-constexpr int kDeleteButtonId = 28127;
 
 std::string ComboItem(HWND combo, LRESULT index) {
   const LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, index, 0);

@@ -12,8 +12,6 @@
 namespace qv {
 namespace {
 
-// The caption of a dialog-prompt button, which is not the cell's text.
-constexpr std::string_view kPromptCaption = " ... ";
 // What a cell needs around its text.
 constexpr SIZE kTextMargins{5, 3};
 
@@ -143,14 +141,17 @@ void CQVGridCellObject::DrawBackground(const Canvas& canvas, const RECT& frame) 
   Rectangle(canvas.dc, r.left, r.top, r.right, r.bottom);
 }
 
-void CQVGridCellObject::DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) {
-  if (canvas.IsScreen() && look_.editEvent == EditEvent::Always && !grid_->IsDesignMode()) {
-    if ((GetWindowLong(EditorWindow(), GWL_STYLE) & WS_VISIBLE) != 0) {
-      PositionEditor();
-    } else {
-      ShowEditor(true, false);
-    }
+void CQVGridCellObject::ShowPermanentEditor(const Canvas& canvas) {
+  if (!canvas.IsScreen() || look_.editEvent != EditEvent::Always || grid_->IsDesignMode()) return;
+  if ((GetWindowLong(EditorWindow(), GWL_STYLE) & WS_VISIBLE) != 0) {
+    PositionEditor();
+  } else {
+    ShowEditor(true, false);
   }
+}
+
+void CQVGridCellObject::DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) {
+  ShowPermanentEditor(canvas);
   if (canvas.IsPrinting()) CreateDrawFont(canvas.dc);
   const RECT area = DrawPicture(canvas, PartOnPage(*this, canvas, textArea));
   std::string text = ShownText();

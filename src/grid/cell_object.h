@@ -40,6 +40,9 @@ struct Canvas {
 // How far beyond its frame a cell's border may paint, in screen pixels.
 inline constexpr int kBorderOverhang = 2;
 
+// The caption of a dialog-prompt button, which is not the cell's text.
+inline constexpr std::string_view kPromptCaption = " ... ";
+
 // Extended control style: the cell maps stored values to display strings.
 inline constexpr DWORD kMapValues = 0x20;
 
@@ -157,6 +160,8 @@ class CQVGridCellObject : public std::enable_shared_from_this<CQVGridCellObject>
   std::string FetchText() const;
   // Whether a click of this kind, at this point, is the one that opens the editor.
   bool OpensOn(EditEvent click, POINT point) const;
+  // An editor that is always shown is opened, and kept in place, by painting its cell.
+  void ShowPermanentEditor(const Canvas& canvas);
   // What the picture leaves of `area`, on the screen's scale.
   RECT AreaBesidePicture(const RECT& area) const;
   // DrawText's flags for the cell's alignment.

@@ -539,6 +539,8 @@ class CQVGrid {
   void OnPaint(HDC dc);
   // Paints straight onto a printer or a metafile, without the selection.
   virtual void PaintGridDirect(HDC dc);
+  // The grid on screen whose cells a direct paint stands for.
+  virtual CQVGrid& PrintedGrid() { return *this; }
   // Whether a printed page is to begin with this row or column.
   virtual bool IsPageBreakRow(int /*row*/) { return false; }
   virtual bool IsPageBreakColumn(int /*column*/) { return false; }
@@ -758,6 +760,11 @@ class CQVGrid {
                            UINT& flags);
   virtual void OnCellNotify(int row, int column, CQVGridCellObject* cell, int code);
   virtual void OnCellError(int row, int column, CQVGridCellObject* cell);
+  // True when the host has drawn the content of an ActiveX cell itself.
+  virtual bool OnOwnerDrawCell(int /*row*/, int /*column*/, const RECT& /*rect*/, HDC /*dc*/,
+                               CQVGridCellObject* /*cell*/, HWND /*control*/) {
+    return false;
+  }
   // An event of the embedded control of an ActiveX cell.
   virtual void OnEmbeddedControlEvent(IDispatch* /*control*/, DISPID /*event*/,
                                       const EventArguments& /*arguments*/) {}

@@ -62,6 +62,7 @@ LRESULT InPlaceWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     DestroyHwnd();
     return 0;
   }
+  if (message == WM_DESTROY) OnDestroying();
   if (message == WM_GETDLGCODE) return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
   const auto cell = Cell();
   if (!cell) return IsInput(message) ? 0 : DefaultProc(message, wParam, lParam);

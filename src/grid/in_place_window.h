@@ -12,6 +12,9 @@ class CQVGridCellObject;
 
 // The grid's window routes the notifications of children from this identifier on to their cells.
 inline constexpr int kFirstEditorId = 28400;
+// The buttons beside an editor.
+inline constexpr int kAcceptButtonId = 28126;
+inline constexpr int kDeleteButtonId = 28127;
 
 // The first identifier from `first` on that no child of `parent` has.
 int FreeChildId(HWND parent, int first = kFirstEditorId);
@@ -36,6 +39,8 @@ class InPlaceWindow : public SharedWindow {
   // The messages of a window that is not retired. The cell and its grid outlive the call.
   virtual LRESULT OnCellMessage(CQVGridCellObject& cell, UINT message, WPARAM wParam,
                                 LPARAM lParam);
+  // The window is about to be destroyed, retired or not. Its children still exist.
+  virtual void OnDestroying() {}
 
  private:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) final;

@@ -30,6 +30,11 @@ std::string Zeros(int wanted, std::size_t present) {
 
 }  // namespace
 
+double LeadingInteger(const std::string& text) {
+  constexpr int kDecimal = 10;
+  return static_cast<double>(std::strtoll(text.c_str(), nullptr, kDecimal));
+}
+
 NumberFormat::NumberFormat(std::string_view format) {
   for (const char c : format) {
     if (c == '#' || c == '9' || c == '0') ++(point_ ? decimalPlaces_ : integerPlaces_);

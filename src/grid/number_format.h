@@ -6,6 +6,10 @@
 
 namespace qv {
 
+// The integer that a text begins with, or 0. It is a double so that a number too long for an int
+// is not mistaken for another.
+double LeadingInteger(const std::string& text);
+
 class NumberFormat {
  public:
   NumberFormat() = default;

@@ -6,6 +6,7 @@
 #include "framework/com/com_error.h"
 #include "framework/com/guard.h"
 #include "framework/ole/himetric.h"
+#include "framework/text.h"
 #include "framework/ui/gdi.h"
 
 namespace qv {
@@ -49,6 +50,14 @@ class PlainFrame final : public ComObject<IOleInPlaceFrame> {
 
 }  // namespace
 
+CLSID ClassIdFromName(std::string_view name) {
+  const std::wstring wide = Widen(name);
+  CLSID id{};
+  ThrowIfFailed(name.starts_with('{') ? CLSIDFromString(wide.c_str(), &id)
+                                      : CLSIDFromProgID(wide.c_str(), &id));
+  return id;
+}
+
 ControlSite::ControlSite(HWND parent, const RECT& bounds) : parent_(parent), bounds_(bounds) {
   ambients_[DISPID_AMBIENT_USERMODE] = true;
   ambients_[DISPID_AMBIENT_SHOWGRABHANDLES] = false;
@@ -76,7 +85,8 @@ void ControlSite::InitNew() {
 }
 
 void ControlSite::Load(IStream& stream) {
-  ThrowIfFailed(Require<IPersistStreamInit>()->Load(&stream));
+  const auto persist = Query<IPersistStreamInit>(control_.Get());
+  ThrowIfFailed(persist ? persist->Load(&stream) : Require<IPersistStream>()->Load(&stream));
 }
 
 void ControlSite::Load(IStorage& storage) {
@@ -88,7 +98,9 @@ void ControlSite::Load(IPropertyBag& bag) {
 }
 
 void ControlSite::Save(IStream& stream) const {
-  ThrowIfFailed(Require<IPersistStreamInit>()->Save(&stream, TRUE));
+  const auto persist = Query<IPersistStreamInit>(control_.Get());
+  ThrowIfFailed(persist ? persist->Save(&stream, TRUE)
+                        : Require<IPersistStream>()->Save(&stream, TRUE));
 }
 
 void ControlSite::Save(IStorage& storage) const {
@@ -99,6 +111,14 @@ void ControlSite::Save(IStorage& storage) const {
 
 void ControlSite::Save(IPropertyBag& bag) const {
   ThrowIfFailed(Require<IPersistPropertyBag>()->Save(&bag, TRUE, TRUE));
+}
+
+bool ControlSite::IsDirty() const {
+  if (const auto persist = Query<IPersistStreamInit>(control_.Get())) {
+    return persist->IsDirty() == S_OK;
+  }
+  const auto persist = Query<IPersistStream>(control_.Get());
+  return persist && persist->IsDirty() == S_OK;
 }
 
 void ControlSite::DoVerb(LONG verb) {
@@ -229,6 +249,10 @@ HRESULT ControlSite::TransformCoords(POINTL* himetric, POINTF* container, DWORD 
     *himetric = {std::lround(container->x / scaleX), std::lround(container->y / scaleY)};
   }
   return S_OK;
+}
+
+HRESULT ControlSite::OnFocus(BOOL /*gotFocus*/) {
+  return focusHandler_ ? GuardCom(focusHandler_) : S_OK;
 }
 
 HRESULT ControlSite::GetTypeInfoCount(UINT* count) {

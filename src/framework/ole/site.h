@@ -8,7 +8,9 @@
 //   site->Close();          // the control and its site hold each other until then
 #pragma once
 
+#include <functional>
 #include <map>
+#include <string_view>
 
 #include "framework/com/com_object.h"
 #include "framework/com/com_ptr.h"
@@ -16,6 +18,9 @@
 #include "framework/platform.h"
 
 namespace qv {
+
+// From a programmatic identifier or a class identifier in braces. Throws ComError.
+CLSID ClassIdFromName(std::string_view name);
 
 // Failures of the control are thrown as ComError.
 class ControlSite : public ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite, IDispatch> {
@@ -31,6 +36,8 @@ class ControlSite : public ComObject<IOleClientSite, IOleInPlaceSite, IOleContro
   void Save(IStream& stream) const;
   void Save(IStorage& storage) const;
   void Save(IPropertyBag& bag) const;
+  // Whether the control has changes to save into a stream.
+  bool IsDirty() const;
 
   // In-place activation, which gives the control its window.
   void Activate() { DoVerb(OLEIVERB_INPLACEACTIVATE); }
@@ -46,6 +53,9 @@ class ControlSite : public ComObject<IOleClientSite, IOleInPlaceSite, IOleContro
 
   // Tells the control, if there is one yet. An empty value takes the property away.
   void SetAmbient(DISPID property, Variant value);
+
+  // Called when the control says that it has gained or lost the focus.
+  void SetFocusHandler(std::function<void()> handler) { focusHandler_ = std::move(handler); }
 
   // For the message loop: true when the control has consumed a keyboard message meant for its
   // window or one inside it.
@@ -84,7 +94,7 @@ class ControlSite : public ComObject<IOleClientSite, IOleInPlaceSite, IOleContro
   HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* /*message*/, DWORD /*modifiers*/) override {
     return S_FALSE;
   }
-  HRESULT STDMETHODCALLTYPE OnFocus(BOOL /*gotFocus*/) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnFocus(BOOL gotFocus) override;
   HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
 
   // IDispatch: the ambient properties, by id only.
@@ -106,6 +116,7 @@ class ControlSite : public ComObject<IOleClientSite, IOleInPlaceSite, IOleContro
   RECT bounds_;
   ComPtr<IOleObject> control_;
   std::map<DISPID, Variant> ambients_;
+  std::function<void()> focusHandler_;
   bool uiActive_ = false;
 };
 
