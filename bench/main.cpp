@@ -131,8 +131,8 @@ std::vector<std::pair<std::string, double>> WholeSheetTimes(const Texts& texts) 
   measure("replace all", [&] {
     long row = 1;
     long column = 1;
-    const Variant count =
-        grid.Call("Replace", "a", "aaaaaaaa", &row, &column, true, true, false, 0, false, true, false);
+    const Variant count = grid.Call("Replace", "a", "aaaaaaaa", &row, &column, true, true, false, 0,
+                                    false, true, false);
     Require(count.ToInt() > texts.rows, "a quarter of the cells replaced");
   });
   return times;
@@ -170,9 +170,11 @@ void FarRow(const Texts& /*texts*/) {
 }
 
 void Run(const std::string& wanted) {
-  const std::pair<std::string, void (*)(const Texts&)> groups[] = {
-      {"store", Store}, {"paging", Paging}, {"sorting", Sorting}, {"scaling", Scaling},
-      {"far", FarRow}};
+  const std::pair<std::string, void (*)(const Texts&)> groups[] = {{"store", Store},
+                                                                   {"paging", Paging},
+                                                                   {"sorting", Sorting},
+                                                                   {"scaling", Scaling},
+                                                                   {"far", FarRow}};
   const Texts texts(kRows);
   PrintHeading();
   for (const auto& [name, run] : groups) {

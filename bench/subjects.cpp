@@ -135,8 +135,7 @@ std::size_t ListView::Read(int rows) const {
     for (item.iSubItem = 0; item.iSubItem < kColumns; ++item.iSubItem) {
       item.pszText = buffer.data();
       item.cchTextMax = buffer.size();
-      characters +=
-          SendMessage(list_, LVM_GETITEMTEXT, row, reinterpret_cast<LPARAM>(&item));
+      characters += SendMessage(list_, LVM_GETITEMTEXT, row, reinterpret_cast<LPARAM>(&item));
     }
   }
   return characters;
