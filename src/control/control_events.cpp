@@ -62,15 +62,15 @@ bool CQVOleControl::ValidateCell(int row, int column, const std::string& text) {
   return isValid;
 }
 
-bool CQVOleControl::GetCellValidString(int row, int column, std::string& text, std::string& value,
-                                       int index) {
+std::optional<bool> CQVOleControl::OnGetCellValidString(int row, int column, std::string& text,
+                                                        std::string& value, int index) {
   Variant extraData;
   bool moreStrings = false;
   bool cancelDefault = false;
   FireInUserMode(kOnGetCellValidString, row, column, EventSheet(), &text, &extraData, Short(index),
                  &moreStrings, &cancelDefault);
   value = TextOf(extraData);
-  return cancelDefault ? moreStrings : CQVGrid::GetCellValidString(row, column, text, value, index);
+  return cancelDefault ? std::optional(moreStrings) : std::nullopt;
 }
 
 std::shared_ptr<const CellPicture> CQVOleControl::GetCellBitmap(int row, int column, bool& stretch,

@@ -5,6 +5,7 @@
 #include "control/ole_control.h"
 #include "framework/ui/gdi.h"
 #include "grid/axis_geometry.h"
+#include "report/printer_grid.h"
 
 namespace qv {
 namespace {
@@ -12,6 +13,19 @@ namespace {
 // What an auto-sized control adds to its cells.
 constexpr int kAutoSizeMargin = 6;
 constexpr int kLargestWindow = 32767;
+
+bool IsLikeScreen(HDC dc) {
+  const DeviceMetrics device = DeviceMetrics::Of(dc);
+  const DeviceMetrics screen = DeviceMetrics::OfScreen();
+  return device.resolution.columns == screen.resolution.columns && device.dpi == screen.dpi;
+}
+
+void PrintFirstPage(CQVGrid& source, HDC dc, const RECT& bounds) {
+  CQVGridRpt printed;
+  printed.AttachSourceGrid(dc, source);
+  printed.Paginate(bounds, {}, 1);
+  printed.PrintPage(dc, printed.Pages().front());
+}
 
 }  // namespace
 
@@ -120,6 +134,10 @@ void CQVOleControl::PaintEdgeBackground(HDC dc) {
 void CQVOleControl::OnDraw(HDC dc, const RECT& bounds) {
   const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
   if (!DataSource() || (!Hwnd() && !IsReady())) ShowModel();
+  if (!IsLikeScreen(dc)) {
+    PrintFirstPage(*this, dc, bounds);
+    return;
+  }
 
   const SavedDc saved(dc);
   IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);

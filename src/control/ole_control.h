@@ -72,8 +72,8 @@ class CQVOleControl : public OleControl, public CQVGrid {
   void StoreCellText(int row, int column, const std::string& text) override;
   std::string GetDefaultCellText(int row, int column) override;
   bool ValidateCell(int row, int column, const std::string& text) override;
-  bool GetCellValidString(int row, int column, std::string& text, std::string& value,
-                          int index) override;
+  std::optional<bool> OnGetCellValidString(int row, int column, std::string& text,
+                                           std::string& value, int index) override;
   std::shared_ptr<const CellPicture> GetCellBitmap(int row, int column, bool& stretch,
                                                    int& alignment) override;
   void OnSelChange(int& row, int& column) override;
@@ -137,6 +137,11 @@ class CQVOleControl : public OleControl, public CQVGrid {
   void OnBackColorChanged() override;
   void OnForeColorChanged() override;
   void OnFontChanged() override;
+
+  // Property browsing (control_browsing.cpp).
+  std::optional<std::string> OnGetDisplayString(DISPID property) override;
+  std::vector<PredefinedString> OnGetPredefinedStrings(DISPID property) override;
+  std::optional<Variant> OnGetPredefinedValue(DISPID property, DWORD cookie) override;
 
  private:
   struct Message {

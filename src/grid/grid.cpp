@@ -108,4 +108,11 @@ void CQVGrid::CopyGridState(const CQVGrid& source) {
   SetOverrideCursor(source.GetOverrideCursor());
 }
 
+void CQVGrid::ShareDataSource(const CQVGrid& source) {
+  if (dataSource_ == source.dataSource_) return;
+  // The one that was borrowed may be gone already.
+  dataSource_ = source.dataSource_;
+  lineSizes_.rows.FollowOrder(nullptr, 0);
+}
+
 }  // namespace qv

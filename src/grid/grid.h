@@ -372,6 +372,12 @@ class CQVGrid {
   // Entry `index` of the list of a cell on screen. False past its end.
   virtual bool GetCellValidString(int row, int column, std::string& text, std::string& value,
                                   int index);
+  // The host is asked first. Any answer of its own stands for the list's.
+  virtual std::optional<bool> OnGetCellValidString(int /*row*/, int /*column*/,
+                                                   std::string& /*text*/, std::string& /*value*/,
+                                                   int /*index*/) {
+    return std::nullopt;
+  }
   int GetDropDownRowCount(int requested) const;
 
   // Appending a record through the add row (grid_add_row.cpp).
@@ -567,6 +573,10 @@ class CQVGrid {
 
   // Null when the cell is off screen.
   std::shared_ptr<CQVGridCellObject> GetCellObject(int row, int column);
+  // The object that shows the cell on screen, if it has one. A printer grid asks its source.
+  virtual std::shared_ptr<CQVGridCellObject> FindScreenCell(CellPos cell) const {
+    return cellCache_.Find(cell);
+  }
   CGCOCache& CellCache() { return cellCache_; }
   // The next full update makes every cell object anew.
   void MarkCacheForRebuild() { cacheNeedsRebuild_ = true; }
@@ -876,7 +886,9 @@ class CQVGrid {
   // What is on screen.
   // For printing: selects the sheet's font, pen and colours; draws the outline if there is one.
   void PrepareDevice(HDC dc);
-  void PaintOutline(HDC dc);
+  void PaintOutline(HDC dc, const RECT& cells);
+  // After CopyGridState: goes over to the data source that `source` has now.
+  void ShareDataSource(const CQVGrid& source);
 
   PerAxis<AxisLayout> layout_;
   SIZE windowSize_{};

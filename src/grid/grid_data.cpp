@@ -166,6 +166,7 @@ void CQVGrid::SetCellValue(int row, int column, const VARIANT& value) {
 
 bool CQVGrid::GetCellValidString(int row, int column, std::string& text, std::string& value,
                                  int index) {
+  if (const auto more = OnGetCellValidString(row, column, text, value, index)) return *more;
   if (!IsCellVisible({row, column})) return false;
   // A list cell asks while it is being set up, before the cache can hand its object out.
   const auto cell = cellCache_.Find({row, column});

@@ -83,7 +83,7 @@ void CQVGrid::PaintGridDirect(HDC dc) {
   FillBackground(client, dc);
   PrepareDevice(dc);
   CellPainter(*this, canvas, dc, ClipWithin(dc, client)).PaintUndocked();
-  PaintOutline(dc);
+  PaintOutline(dc, GetGridRect());
 }
 
 void CQVGrid::PrepareDevice(HDC dc) {
@@ -94,12 +94,12 @@ void CQVGrid::PrepareDevice(HDC dc) {
   SetTextColor(dc, settings_.textColor);
 }
 
-void CQVGrid::PaintOutline(HDC dc) {
+void CQVGrid::PaintOutline(HDC dc, const RECT& cells) {
   if (!settings_.gridOutline) return;
   const SavedDc saved(dc);
   SelectObject(dc, GetStockObject(BLACK_PEN));
   SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-  const RECT outline = Inflate(GetGridRect(), 1, 1);
+  const RECT outline = Inflate(cells, 1, 1);
   Rectangle(dc, outline.left, outline.top, outline.right, outline.bottom);
 }
 

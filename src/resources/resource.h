@@ -25,6 +25,8 @@
 #define IDS_INVALID_DATE 32041
 #define IDS_APPEARANCE_FLAT 32042
 #define IDS_APPEARANCE_3D 32043
+#define IDS_BORDER_NONE 65073
+#define IDS_BORDER_SINGLE 65074
 
 // The class name of cell type n is the string IDS_FIRST_CELL_TYPE + n.
 #define IDS_FIRST_CELL_TYPE 32051

@@ -5,6 +5,7 @@
 #include "control/automation/cell_type_numbers.h"
 #include "control/automation/database_request_object.h"
 #include "control/automation/line_objects.h"
+#include "control/automation/report_object.h"
 #include "control/module.h"
 #include "control/ole_control.h"
 #include "grid/cell_type_registry.h"
@@ -214,7 +215,8 @@ const DispatchTable<CQVSheet> kSheetMembers{
     Method("CopyColumn", &OnLine<kColumn, &LineObject::Copy, int>),
     Method("CopyRow", &OnLine<kRow, &LineObject::Copy, int>),
     Method("BindColumn", &BindColumn),
-    Method({94, "RefreshRow"}, &RefreshLines<kRow>),
+    Method("Report", [](CQVSheet& sheet) { return MakeCom<COcxReport>(ComPtr<CQVSheet>(&sheet)); }),
+    Method("RefreshRow", &RefreshLines<kRow>),
     Method("RefreshColumn", &RefreshLines<kColumn>),
     Method("RefreshRange", &RefreshRange),
     Method("RefreshCell", &RefreshCell),

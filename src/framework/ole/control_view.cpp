@@ -2,6 +2,7 @@
 
 #include <urlmon.h>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -21,6 +22,19 @@ struct MetafileDcCloser {
 };
 
 constexpr FORMATETC kPictureFormat{CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+
+// A container draws in units of its own choosing, a control in pixels. Returns the bounds in those.
+RECT SwitchToDeviceUnits(HDC dc, const RECT& bounds) {
+  POINT corners[] = {{bounds.left, bounds.top}, {bounds.right, bounds.bottom}};
+  LPtoDP(dc, corners, 2);
+  if (GetGraphicsMode(dc) == GM_ADVANCED) ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  const auto [left, right] = std::minmax(corners[0].x, corners[1].x);
+  const auto [top, bottom] = std::minmax(corners[0].y, corners[1].y);
+  return {left, top, right, bottom};
+}
 
 }  // namespace
 
@@ -49,7 +63,7 @@ HRESULT ControlView::Draw(DWORD aspect, LONG /*index*/, void* /*aspectInfo*/,
     if (GetObjectType(dc) == OBJ_METADC) {
       DrawThroughBitmap(dc, rect);
     } else {
-      control_.OnDraw(dc, rect);
+      control_.OnDraw(dc, SwitchToDeviceUnits(dc, rect));
     }
   });
 }

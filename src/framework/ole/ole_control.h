@@ -90,7 +90,7 @@ class OleControl : public DispatchObject, public Window {
   // For a derived class whose child window has lost the focus to `next`.
   void NotifyFocusLost(HWND next);
 
-  // Draws into the container's context. `bounds` is in that context's logical units.
+  // Draws into the container's context. `bounds` is in that context's pixels.
   virtual void OnDraw(HDC dc, const RECT& bounds) = 0;
   // Sees keyboard messages before the container does; true consumes one.
   virtual bool PreTranslateMessage(const MSG& /*message*/) { return false; }

@@ -1,0 +1,199 @@
+#include "support/printer.h"
+
+#include <winspool.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "framework/text.h"
+#include "framework/ui/resources.h"
+#include "support/temp_folder.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kName = "Quorvex test printer";
+
+constexpr const char* kDescription = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*ModelName: "Quorvex test printer"
+*NickName: "Quorvex test printer"
+*LanguageLevel: "2"
+*ColorDevice: True
+*DefaultResolution: 300dpi
+*TTRasterizer: Type42
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: Letter
+*PageSize Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*DefaultImageableArea: Letter
+*ImageableArea Letter/Letter: "18 18 594 774"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter/Letter: "612 792"
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+*Font Helvetica: Standard "(001.006S)" Standard ROM
+*Font Helvetica-Bold: Standard "(001.007S)" Standard ROM
+)ppd";
+
+// Runs outside Wine, which cannot wait for it: the last thing it does is to leave a file.
+constexpr const char* kConversion = R"sh(cd "$(dirname "$0")"
+ps2pdf job.ps job.pdf && pdftotext -layout -enc Latin1 job.pdf text &&
+  pdftoppm -r 48 job.pdf >pixels
+[ -z "$1" ] || pdftoppm -r 100 -png job.pdf "$1"
+: >done
+)sh";
+
+void Require(bool succeeded, const char* what) {
+  if (!succeeded) throw std::runtime_error(Printf("%s failed: %lu", what, GetLastError()));
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WriteAll(const std::string& path, const char* text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string InTempFolder(const char* name) {
+  std::array<char, MAX_PATH> folder{};
+  GetTempPath(MAX_PATH, folder.data());
+  return folder.data() + std::string(name);
+}
+
+std::string UnixPath(const std::string& path) {
+  const auto convert = reinterpret_cast<char*(CDECL*)(const wchar_t*)>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandle("kernel32"), "wine_get_unix_file_name")));
+  char* converted = convert ? convert(Widen(path).c_str()) : nullptr;
+  Require(converted != nullptr, "Finding a file outside Wine");
+  const ScopeExit release([=] { HeapFree(GetProcessHeap(), 0, converted); });
+  return converted;
+}
+
+std::string PicturePrefix(const std::string& name) {
+  const std::string program = ModulePath(nullptr);
+  const std::string folder = program.substr(0, program.rfind('\\')) + "\\pictures";
+  CreateDirectory(folder.c_str(), nullptr);
+  return UnixPath(folder) + '/' + name;
+}
+
+void Convert(const test::TempFolder& folder, const std::string& name) {
+  WriteAll(folder.Path("convert"), kConversion);
+  std::string command = R"(Z:\bin\sh ")" + UnixPath(folder.Path("convert")) + '"';
+  if (!name.empty()) command += " \"" + PicturePrefix(name) + '"';
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  Require(CreateProcess(R"(Z:\bin\sh)", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &started),
+          "Starting the conversion");
+  // The test's own time limit ends a conversion that never finishes.
+  while (!PumpUntil([&] { return Exists(folder.Path("done")); })) continue;
+}
+
+std::string Condensed(const std::string& text) {
+  std::string result;
+  for (const std::string_view line : Split(text, "\n")) {
+    std::istringstream words{std::string(line)};
+    const char* separator = "|";
+    for (std::string word; words >> word; separator = " ") {
+      result += (result.empty() ? "" : separator) + word;
+    }
+  }
+  return result;
+}
+
+std::string NextPixmap(std::istream& pixmaps) {
+  std::string magic;
+  std::size_t width = 0;
+  std::size_t height = 0;
+  int white = 0;
+  (pixmaps >> magic >> width >> height >> white).ignore();
+  std::string pixels(3 * width * height, '\0');
+  pixmaps.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+  return pixels;
+}
+
+}  // namespace
+
+std::vector<std::string> PrintedPage::Words() const {
+  std::istringstream words(ReplaceAll(text, "|", " "));
+  return {std::istream_iterator<std::string>(words), {}};
+}
+
+int PrintedPage::Count(COLORREF color) const {
+  int count = 0;
+  for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
+    if (RGB(pixels[i], pixels[i + 1], pixels[i + 2]) == color) ++count;
+  }
+  return count;
+}
+
+TestPrinter::TestPrinter() {
+  RemoveTestPrinter();
+  std::string name = kName;
+  std::string description = InTempFolder("quorvex.ppd");
+  WriteAll(description, kDescription);
+  std::string module = "wineps.drv";
+  std::string dataType = "RAW";
+  DRIVER_INFO_3 driver{};
+  driver.cVersion = 3;
+  driver.pName = name.data();
+  driver.pDriverPath = driver.pConfigFile = module.data();
+  driver.pDataFile = description.data();
+  driver.pDefaultDataType = dataType.data();
+  Require(AddPrinterDriverEx(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
+                             APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY),
+          "Adding the driver");
+
+  std::string port = OutputFile();
+  std::string processor = "WinPrint";
+  PRINTER_INFO_2 printer{};
+  printer.pPrinterName = printer.pDriverName = name.data();
+  printer.pPortName = port.data();
+  printer.pPrintProcessor = processor.data();
+  printer.pDatatype = dataType.data();
+  const HANDLE added = AddPrinter(nullptr, 2, reinterpret_cast<BYTE*>(&printer));
+  Require(added != nullptr, "Adding the printer");
+  ClosePrinter(added);
+  Require(SetDefaultPrinter(kName), "Choosing the printer");
+}
+
+TestPrinter::~TestPrinter() { RemoveTestPrinter(); }
+
+void RemoveTestPrinter() {
+  std::string name = kName;
+  if (HANDLE printer = nullptr; OpenPrinter(name.data(), &printer, nullptr)) {
+    DeletePrinter(printer);
+    ClosePrinter(printer);
+  }
+  DeleteFile(TestPrinter::OutputFile().c_str());
+}
+
+OwnedDc TestPrinter::OpenDc() { return OwnedDc(CreateDC(nullptr, kName, nullptr, nullptr)); }
+
+std::string TestPrinter::OutputFile() { return InTempFolder("quorvex.ps"); }
+
+bool TestPrinter::HasOutput() { return Exists(OutputFile()); }
+
+std::vector<PrintedPage> TestPrinter::TakePages(const std::string& name) {
+  const test::TempFolder folder;
+  if (!MoveFile(OutputFile().c_str(), folder.Path("job.ps").c_str())) return {};
+  Convert(folder, name);
+  std::ifstream text(folder.Path("text"), std::ios::binary);
+  std::ifstream pixmaps(folder.Path("pixels"), std::ios::binary);
+  std::vector<PrintedPage> pages;
+  for (std::string page; std::getline(text, page, '\f');) {
+    pages.push_back({Condensed(page), NextPixmap(pixmaps)});
+  }
+  return pages;
+}
+
+}  // namespace qv
