@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "control/ole_control.h"
+#include "control/sheet_commands.h"
 #include "framework/ui/resources.h"
 #include "resources/resource.h"
 
@@ -15,8 +16,6 @@ constexpr DISPID kRowColUnitsId = 65554;
 constexpr DISPID kGridSettingsId = 65555;
 constexpr DISPID kDefaultCellId = 65601;
 constexpr DISPID kCurrentSheetId = 65607;
-
-constexpr const char* kNewSheetEntry = "New...";
 
 // A property whose values, which are also the cookies, are named by consecutive strings.
 struct Enumeration {
@@ -106,7 +105,7 @@ std::vector<PredefinedString> CQVOleControl::OnGetPredefinedStrings(DISPID prope
     for (int sheet = 0; sheet < GetSheetCount(); ++sheet) {
       entries.push_back({GetSheetName(sheet), static_cast<DWORD>(sheet)});
     }
-    entries.push_back({kNewSheetEntry, static_cast<DWORD>(GetSheetCount())});
+    entries.push_back({kNewSheetChoice, static_cast<DWORD>(GetSheetCount())});
   }
   return entries;
 }

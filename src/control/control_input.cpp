@@ -155,6 +155,13 @@ void CQVOleControl::SetGridCursor(UINT keys, POINT point) {
   }
 }
 
+bool CQVOleControl::StartDrag(POINT point) {
+  if (!dragDrop_.StartDrag(point)) return false;
+  // The drop has taken the button's release, for which the pressed cell is waiting.
+  trackingCell_.reset();
+  return true;
+}
+
 bool CQVOleControl::PreTranslateMessage(const MSG& message) {
   if (message.message != WM_KEYDOWN) return false;
   const auto onShownSheet = CurrentSheetOverride::Suspend(*this);

@@ -1,6 +1,7 @@
 // The control's window procedure, and the messages by which cells and data sources reach the grid.
 #include "control/editor_commands.h"
 #include "control/ole_control.h"
+#include "control/sheet_commands.h"
 #include "grid/cell_object.h"
 #include "model/data_source.h"
 #include "model/grid_messages.h"
@@ -37,7 +38,7 @@ LRESULT CQVOleControl::WindowProc(UINT id, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:         HandlePaint(); return 0;
     case WM_VSCROLL:       HandleScroll(Axis::Row, message); return 1;
     case WM_HSCROLL:       HandleScroll(Axis::Column, message); return 1;
-    case WM_COMMAND:       HandleEditorCommand(*this, wParam, lParam); return 1;
+    case WM_COMMAND:       HandleCommand(message); return 1;
     case WM_TIMER:         OnTimer(wParam); return 0;
     case WM_LBUTTONDOWN:   HandleLButtonDown(message); return 0;
     case WM_LBUTTONUP:     HandleLButtonUp(message); return 0;
@@ -55,6 +56,9 @@ LRESULT CQVOleControl::WindowProc(UINT id, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != Hwnd()) HandleCaptureLost();
       return 0;
+    case WM_INITMENUPOPUP:
+      UpdateSheetCommands(*this, reinterpret_cast<HMENU>(wParam));
+      return 0;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) != Hwnd()) return FALSE;
       HandleSetCursor();
@@ -67,6 +71,11 @@ LRESULT CQVOleControl::WindowProc(UINT id, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CQVOleControl::PassOn(const Message& message) {
   return Hwnd() ? OleControl::WindowProc(message.id, message.wParam, message.lParam) : 0;
+}
+
+void CQVOleControl::HandleCommand(const Message& message) {
+  if (HandleSheetCommand(*this, LOWORD(message.wParam))) return;
+  HandleEditorCommand(*this, message.wParam, message.lParam);
 }
 
 void CQVOleControl::HandleScroll(Axis axis, const Message& message) {

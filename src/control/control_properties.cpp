@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "control/ole_control.h"
+#include "control/sheet_commands.h"
 #include "framework/ui/resources.h"
 #include "model/data_source.h"
 #include "resources/resource.h"
@@ -239,6 +240,7 @@ void SetMousePointer(Control& control, short pointer) {
 
 void SetCurrentSheet(Control& control, const std::string& name) {
   control.SetModified();
+  if (name == kNewSheetChoice) return AppendSheetByDialog(control);
   const int sheet = control.DataSource() ? control.DataSource()->GetSheetIndex(name) : kNoIndex;
   if (sheet != kNoIndex) control.ActivateSheet(sheet);
 }

@@ -30,6 +30,13 @@ ComClass ControlClassEntry() {
                                          .minorVersion = kMinorVersion}};
 }
 
+ComClass PropertyPageEntry() {
+  return {.id = GuidOf(TypeId::kPropertyPageClass),
+          .create = ThisBuild().createPropertyPage,
+          .typeName = LoadText(kPropertyPageTypeNameId),
+          .progId = ProgId(std::string(ThisBuild().name) + "PropPage.1")};
+}
+
 template <class Object>
 ComClass CreatableObject(TypeId type, const std::string& name) {
   return {.id = GuidOf(type),
@@ -58,12 +65,14 @@ ControlClass ThisControlClass() {
           .dispatchIid = GuidOf(TypeId::kControlInterface),
           .eventsIid = GuidOf(TypeId::kEventInterface),
           .typeNameId = kControlTypeNameId,
-          .miscStatus = kControlMiscStatus};
+          .miscStatus = kControlMiscStatus,
+          .propertyPages = {GuidOf(TypeId::kPropertyPageClass)}};
 }
 
 std::vector<ComClass> ModuleClasses() {
   return {
       ControlClassEntry(),
+      PropertyPageEntry(),
       CreatableObject<COCXValidStrings>(TypeId::kValidStringsClass, "OCXVALIDSTRINGS"),
       CreatableObject<COCXDatabaseRequest>(TypeId::kDatabaseRequestClass, "OCXDATABASEREQUEST"),
   };

@@ -59,6 +59,7 @@ struct BuildIdentity {
   const char* progIdPrefix;  // "QUORVEXDAO"
   GUID family;               // every GUID of the build, but for the first field
   CountedObject* (*createControl)();
+  CountedObject* (*createPropertyPage)() = nullptr;
   // Whether giving a sheet a DataLink object has it fetch its records again at the next refresh.
   bool dataLinkModifiesRequest;
 };

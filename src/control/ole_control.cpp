@@ -138,10 +138,12 @@ void CQVOleControl::HandleCreate() {
   SetHostWindow(Hwnd());
   tabBar_.SetUserMode(IsUserMode());
   tabBar_.Create(settings_.scrollBar.rows, settings_.scrollBar.columns);
+  dragDrop_.RegisterDropTarget();
   ShowModel();
 }
 
 void CQVOleControl::HandleDestroy() {
+  dragDrop_.RevokeDropTarget();
   HandleCaptureLost();
   SetReady(false);
   CellCache().Clear();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/control_drag_drop.h"
 #include "control/event_ids.h"
 #include "control/grid_persistence.h"
 #include "control/sheet_tab_bar.h"
@@ -66,6 +67,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
 
   // Mouse, keyboard and focus (control_input.cpp).
   void SetGridCursor(UINT keys, POINT point) override;
+  bool StartDrag(POINT point) override;
 
   // The grid's hooks, which fire events in user mode (control_events.cpp).
   std::string FetchCellText(int row, int column) override;
@@ -201,6 +203,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   // control_messages.cpp
   // The handling of any control, which fires the stock events.
   LRESULT PassOn(const Message& message);
+  void HandleCommand(const Message& message);
   void HandleScroll(Axis axis, const Message& message);
   std::optional<LRESULT> HandleGridMessage(const Message& message);
   void HandleEditorLostFocus(HWND next);
@@ -219,6 +222,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   bool inEvent_ = false;
   GridPersistence persistence_{*this};
   CQVSheetTabBar tabBar_{*this};
+  ControlDragDrop dragDrop_{*this};
   std::optional<Edges> edges_;  // As the tab bar last laid them out.
   // The host's last answer to OnGetCellBitmap, which is mostly its next one too.
   std::shared_ptr<const HostPicture> lastPicture_;

@@ -875,6 +875,20 @@ class CQVGrid {
   void PasteTextBlock(std::string_view text, int row, int column, int rows, int columns,
                       int sheet = kCurrentSheet);
   static PerAxis<int> GetTextBlockSize(std::string_view text) { return MeasureTextBlock(text); }
+  // Where the text of whole lines begins along the other axis.
+  int FirstPastedLine(Axis axis) const { return settings_.clipHeadings ? 0 : FixedCount(axis); }
+
+  // Dragging the selection (grid_drag_drop.cpp). CQVGridDragDrop connects these to OLE.
+  // The style, and the part of the grid that takes a drop, for the kind of selection that there is.
+  int GetDragStyle() const;
+  RECT GetDropArea() const;
+  DWORD GetDropEffect(DWORD keys, POINT point) const;
+  // Gather the selected lines, or copies of them, before a line, and select them there. `text` is
+  // pasted over them on a sheet that asks for that. False when the sheet refused.
+  bool OnDropMove(Axis axis, int before, std::string_view text);
+  bool OnDropCopy(Axis axis, int before, std::string_view text);
+  // Marks a block, or the edge that an empty rectangle lies on, or nothing.
+  void DrawDropFeedback(const std::optional<RECT>& rect);
 
  protected:
   CQVGrid();
@@ -912,6 +926,8 @@ class CQVGrid {
   bool MoveCurrentCell(CellPos cell, UINT keys, PerAxis<ScrollOption> scroll);
   bool LeaveCurrentCell();
   void UpdateHostWindow();
+  bool FinishLineDrop(Axis axis, const std::vector<LineRun>& runs, std::optional<int> first,
+                      std::string_view text, int sheet);
 
   friend class CurrentSheetOverride;
   friend class SheetMirrorOverride;

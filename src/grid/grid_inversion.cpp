@@ -5,6 +5,7 @@
 
 #include "grid/axis_geometry.h"
 #include "grid/grid.h"
+#include "resources/resource.h"
 
 namespace qv {
 namespace {
@@ -61,6 +62,26 @@ Region BuildCurrentCellRegion(CQVGrid& grid) {
                           : RECT{});
 }
 
+// Drawing it again takes it away.
+void FlipDropFeedback(CQVGrid& grid, HDC dc, const std::optional<RECT>& rect) {
+  if (!rect) return;
+  constexpr int kBar = 4;
+  const SavedDc saved(dc);
+  const RECT client = grid.GetClientRect();
+  IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+  RECT outer = Inflate(*rect, kBar / 2, kBar / 2);
+  if (!IsEmpty(*rect)) {
+    outer = Inflate(*rect, 1, 1);
+    const RECT inner = Inflate(outer, -kBar, -kBar);
+    if (!IsEmpty(inner)) ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+  }
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  SelectObject(dc, grid.GetPatternBrush(IDB_DROP_FRAME));
+  PatBlt(dc, outer.left, outer.top, Width(outer), Height(outer), PATINVERT);
+}
+
 }  // namespace
 
 RECT CQVGrid::GetSelectionExtent(const CellRange& range) const {
@@ -78,6 +99,12 @@ void CQVGrid::RedrawCurrentCell() {
   surface_.currentCell.Show(std::move(region), GetGridDC());
 }
 
+void CQVGrid::DrawDropFeedback(const std::optional<RECT>& rect) {
+  if (rect == surface_.dropFeedback) return;
+  FlipDropFeedback(*this, GetGridDC(), std::exchange(surface_.dropFeedback, rect));
+  FlipDropFeedback(*this, GetGridDC(), rect);
+}
+
 // The window is brought up to date first, so that the part outside the clip agrees with the part
 // being painted.
 void CQVGrid::RepeatInversions(HDC dc) {
@@ -86,6 +113,7 @@ void CQVGrid::RepeatInversions(HDC dc) {
   surface_.selection.Repeat(dc);
   surface_.currentCell.Repeat(dc);
   surface_.resizeLine.Repeat(dc);
+  FlipDropFeedback(*this, dc, surface_.dropFeedback);
 }
 
 }  // namespace qv

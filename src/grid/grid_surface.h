@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -68,6 +69,7 @@ struct GridSurface {
   InvertedRegion selection;
   InvertedRegion currentCell;
   InvertedRegion resizeLine;
+  std::optional<RECT> dropFeedback;
   // How far the scrolling lines have moved, modulo the size of a fill pattern.
   PerAxis<int> patternShift;
   unsigned paints = 0;  // lets a paint notice that another ran inside it

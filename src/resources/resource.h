@@ -35,6 +35,22 @@
 #define IDD_ABOUT 1
 #define IDC_ABOUT_NAME 201
 
+#define IDD_PROPERTY_PAGE 100
+#define IDC_DESIGNER 204
+
+#define IDD_RENAME_TAB 28004
+#define IDC_TAB_NAME 28048
+#define IDD_ARRANGE_TABS 28006
+#define IDC_TAB_LIST 28049
+#define IDC_MOVE_UP 28050
+#define IDC_MOVE_DOWN 28051
+
+// Commands of the control's window.
+#define ID_INSERT_TAB 41001
+#define ID_DELETE_TAB 41002
+#define ID_RENAME_TAB 41003
+#define ID_ARRANGE_TABS 41004
+
 // A cursor has the number of the hit area that shows it.
 #define IDC_CURSOR_SIZE_COLUMN 28001
 #define IDC_CURSOR_SIZE_ROW 28002

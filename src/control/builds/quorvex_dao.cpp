@@ -1,4 +1,5 @@
 // What is particular to QuorvexDao.ocx.
+#include "control/designer_page.h"
 #include "control/module.h"
 #include "control/ole_control.h"
 #include "framework/com/com_server.h"
@@ -11,6 +12,8 @@ class CQuorvexDaoCtrl final : public CQVOleControl {
   CQuorvexDaoCtrl() : CQVOleControl(ThisControlClass()) { InitNewControl(); }
 };
 
+class CQuorvexDaoPropPage final : public DesignerPage {};
+
 }  // namespace
 
 const BuildIdentity& ThisBuild() {
@@ -19,6 +22,7 @@ const BuildIdentity& ThisBuild() {
       .progIdPrefix = "QUORVEXDAO",
       .family = {0, 0x1D84, 0x4C7A, {0xB6, 0xF3, 0x82, 0xD9, 0x0A, 0x5E, 0x47, 0xC1}},
       .createControl = CreateObject<CQuorvexDaoCtrl>,
+      .createPropertyPage = CreateObject<CQuorvexDaoPropPage>,
       .dataLinkModifiesRequest = true};
   return kIdentity;
 }

@@ -1,4 +1,5 @@
 // What is particular to QuorvexOdbc.ocx.
+#include "control/designer_page.h"
 #include "control/module.h"
 #include "control/ole_control.h"
 #include "framework/com/com_server.h"
@@ -11,6 +12,8 @@ class CQuorvexOdbcCtrl final : public CQVOleControl {
   CQuorvexOdbcCtrl() : CQVOleControl(ThisControlClass()) { InitNewControl(); }
 };
 
+class CQuorvexOdbcPropPage final : public DesignerPage {};
+
 }  // namespace
 
 const BuildIdentity& ThisBuild() {
@@ -19,6 +22,7 @@ const BuildIdentity& ThisBuild() {
       .progIdPrefix = "QUORVEXODBC",
       .family = {0, 0x4E62, 0x4B19, {0x9D, 0x07, 0x3F, 0x58, 0xC1, 0xE6, 0xA2, 0xB4}},
       .createControl = CreateObject<CQuorvexOdbcCtrl>,
+      .createPropertyPage = CreateObject<CQuorvexOdbcPropPage>,
       .dataLinkModifiesRequest = false};
   return kIdentity;
 }

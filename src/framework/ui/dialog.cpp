@@ -31,6 +31,19 @@ void Dialog::Close(int result) {
   }
 }
 
+void Dialog::CenterOverOwner() {
+  HWND owner = GetWindow(hwnd_, GW_OWNER);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfo(MonitorFromWindow(owner ? owner : hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& screen = monitor.rcWork;
+  const POINT center = Center(owner && IsWindowVisible(owner) ? WindowRect(owner) : screen);
+  const SIZE size = SizeOf(WindowRect(hwnd_));
+  const LONG left = std::min(center.x - size.cx / 2, screen.right - size.cx);
+  const LONG top = std::min(center.y - size.cy / 2, screen.bottom - size.cy);
+  PlaceWindow(hwnd_, RectAt({std::max(left, screen.left), std::max(top, screen.top)}, size));
+}
+
 INT_PTR CALLBACK Dialog::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_INITDIALOG) SetWindowLongPtr(hwnd, DWLP_USER, lParam);
   auto* dialog = reinterpret_cast<Dialog*>(GetWindowLongPtr(hwnd, DWLP_USER));

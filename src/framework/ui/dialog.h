@@ -35,6 +35,8 @@ class Dialog : Immovable {
   HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
   std::string ItemText(int id) const { return WindowText(Item(id)); }
   void SetItemText(int id, const std::string& text) { SetDlgItemText(hwnd_, id, text.c_str()); }
+  // As far as the owner's screen allows.
+  void CenterOverOwner();
 
  private:
   static INT_PTR CALLBACK Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

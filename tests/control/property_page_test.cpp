@@ -1,0 +1,148 @@
+// The property page in the system's frame, with a stand-in for the designer program.
+#include <gmock/gmock.h>
+
+#include "framework/com/com_error.h"
+#include "framework/ole/task_memory.h"
+#include "resources/resource.h"
+#include "support/container.h"
+#include "support/temp_folder.h"
+
+#include <prsht.h>
+
+namespace qv {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+CLSID PageOf(const HostedControl& control) {
+  CAUUID pages{};
+  ThrowIfFailed(control.Query<ISpecifyPropertyPages>()->GetPages(&pages));
+  const TaskMemory<GUID> owned(pages.pElems);
+  EXPECT_EQ(pages.cElems, 1U);
+  return pages.cElems > 0 ? pages.pElems[0] : CLSID_NULL;
+}
+
+// Both the designer and the temporary folder have blanks in their paths.
+class PropertyPageTest : public testing::Test {
+ protected:
+  PropertyPageTest() {
+    CreateDirectory(installed.c_str(), nullptr);
+    CopyFile(BuiltFile("stand_in_designer.exe").c_str(), designer.c_str(), FALSE);
+    SetInstallDirectory(installed.c_str());
+    CreateDirectory(temporary.c_str(), nullptr);
+    GetTempPath(MAX_PATH, usualTemporary.data());
+    SetEnvironmentVariable("TMP", temporary.c_str());
+    first.Call("SetCellText", 1, 1, 0, "first");
+    second.Call("SetCellText", 1, 1, 0, "second");
+  }
+  ~PropertyPageTest() override {
+    SetInstallDirectory(nullptr);
+    DeleteFile(designer.c_str());
+    RemoveDirectory(installed.c_str());
+    SetEnvironmentVariable("TMP", usualTemporary.data());
+    EXPECT_TRUE(RemoveDirectory(temporary.c_str())) << "A temporary file was left behind.";
+  }
+
+  static void SetInstallDirectory(const char* value) {
+    WritePrivateProfileString("General Info", "InstallDirectory", value, "Quorvex3.ini");
+  }
+  // Opens the frame for both controls, and leaves it by `button`.
+  void InFrame(int button, const std::function<void()>& work) {
+    const DialogDriver driver([&](HWND dialog) {
+      frame = dialog;
+      work();
+      PressButton(dialog, button);
+    });
+    IUnknown* objects[] = {first.Object(), second.Object()};
+    CLSID page = PageOf(first);
+    EXPECT_EQ(
+        OleCreatePropertyFrame(window.Hwnd(), 0, 0, L"Grid", 2, objects, 1, &page, 0, 0, nullptr),
+        S_OK);
+    EXPECT_EQ(driver.DialogsSeen(), 1);
+  }
+  void Design(const char* find, const char* replace) const {
+    SetEnvironmentVariable("DESIGNER_FIND", find);
+    SetEnvironmentVariable("DESIGNER_REPLACE", replace);
+    HWND sheet = PropSheet_GetCurrentPageHwnd(frame);
+    PressButton(GetWindow(sheet, GW_CHILD), IDC_DESIGNER);
+  }
+  std::string Texts() const {
+    return first.Call("GetCellText", 1, 1, 0).Text() + " " +
+           second.Call("GetCellText", 1, 1, 0).Text();
+  }
+
+  test::TempFolder root;
+  const std::string installed = root.Path("Program Files\\");
+  const std::string designer = installed + "QVVARNEX.EXE";
+  const std::string temporary = root.Path("temporary files");
+  std::array<char, MAX_PATH> usualTemporary{};
+  TestFrame window;
+  HostedControl first{window, {.userMode = false}};
+  HostedControl second{window, {.userMode = false, .bounds = {0, 300, 500, 600}}};
+  HWND frame = nullptr;
+  MessageBoxLog messages;
+};
+
+TEST_F(PropertyPageTest, EverySelectedControlGetsTheLastOnesModelAsAllRunsLeftIt) {
+  InFrame(IDOK, [&] {
+    Picture::OfScreen(WindowRect(frame)).Save("property_page");
+    Design("second", "Second");
+    Design("Second", "edited");
+    EXPECT_EQ(Texts(), "first second");
+  });
+  EXPECT_EQ(Texts(), "edited edited");
+  EXPECT_THAT(messages.Take(), IsEmpty());
+}
+
+TEST_F(PropertyPageTest, NothingChangesWithoutARunOrAfterCancel) {
+  InFrame(IDOK, [] {});
+  InFrame(IDCANCEL, [&] { Design("second", "edited"); });
+  EXPECT_EQ(Texts(), "first second");
+  EXPECT_THAT(messages.Take(), IsEmpty());
+}
+
+TEST_F(PropertyPageTest, ADamagedResultChangesNoControl) {
+  InFrame(IDOK, [&] {
+    Design("second", "x");
+    EXPECT_THAT(messages.Take(), IsEmpty());
+  });
+  EXPECT_EQ(Texts(), "first second");
+  EXPECT_EQ(messages.Take().size(), 1U);
+}
+
+TEST_F(PropertyPageTest, WithoutTheEntryOnlyTheLibrarysFolderIsSearched) {
+  SetInstallDirectory(nullptr);
+  std::array<char, MAX_PATH> current{};
+  GetCurrentDirectory(MAX_PATH, current.data());
+  SetCurrentDirectory(installed.c_str());
+  InFrame(IDOK, [&] { Design("second", "edited"); });
+  SetCurrentDirectory(current.data());
+  EXPECT_EQ(Texts(), "first second");
+  EXPECT_THAT(messages.Take(), ElementsAre(HasSubstr(BuiltFile("QVVARNEX.EXE"))));
+}
+
+TEST(PropertyPageClassTest, EachBuildRegistersItsOwnPage) {
+  const TestFrame window;
+  for (const Build build : kBothBuilds) {
+    const CLSID id = PageOf(HostedControl(window, {.build = build}));
+    CLSID named{};
+    CLSIDFromProgID(Widen(ToUpper(NameOf(build)) + "." + NameOf(build) + "PropPage.1").c_str(),
+                    &named);
+    EXPECT_EQ(named, id);
+    ComPtr<IPropertyPage> page;
+    ThrowIfFailed(
+        CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, page.PutVoid()));
+    PROPPAGEINFO info{};
+    ThrowIfFailed(page->GetPageInfo(&info));
+    const TaskMemory<wchar_t> title(info.pszTitle);
+    EXPECT_STREQ(title.Get(), L"General");
+    EXPECT_GT(info.size.cx, 250);
+    page.Reset();
+    EXPECT_TRUE(CanUnloadNow(build));
+  }
+}
+
+}  // namespace
+}  // namespace qv
