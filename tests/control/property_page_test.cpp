@@ -1,4 +1,4 @@
-// The property page in the system's frame, with a stand-in for the designer program.
+// The property page, with a stand-in for the designer program.
 #include <gmock/gmock.h>
 
 #include "framework/com/com_error.h"
@@ -48,25 +48,27 @@ class PropertyPageTest : public testing::Test {
   static void SetInstallDirectory(const char* value) {
     WritePrivateProfileString("General Info", "InstallDirectory", value, "Quorvex3.ini");
   }
-  // Opens the frame for both controls, and leaves it by `button`.
-  void InFrame(int button, const std::function<void()>& work) {
-    const DialogDriver driver([&](HWND dialog) {
-      frame = dialog;
-      work();
-      PressButton(dialog, button);
-    });
-    IUnknown* objects[] = {first.Object(), second.Object()};
-    CLSID page = PageOf(first);
-    EXPECT_EQ(
-        OleCreatePropertyFrame(window.Hwnd(), 0, 0, L"Grid", 2, objects, 1, &page, 0, 0, nullptr),
-        S_OK);
-    EXPECT_EQ(driver.DialogsSeen(), 1);
+  // Wine's frame shows a page but never applies it, so this does what a frame does on OK.
+  HRESULT ApplyAfter(const std::function<void()>& work, bool dirty = true) {
+    ComPtr<IPropertyPage> page;
+    ThrowIfFailed(CoCreateInstance(PageOf(first), nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                                   page.PutVoid()));
+    IUnknown* objects[] = {first.Object(), withoutModel.Object(), second.Object()};
+    const RECT area{500, 0, 800, 200};
+    ThrowIfFailed(page->SetObjects(3, objects));
+    ThrowIfFailed(page->Activate(window.Hwnd(), &area, TRUE));
+    pageWindow = FindWindowEx(window.Hwnd(), nullptr, WC_DIALOG, nullptr);
+    work();
+    EXPECT_EQ(page->IsPageDirty(), dirty ? S_OK : S_FALSE);
+    const HRESULT result = page->Apply();
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+    page->Deactivate();
+    return result;
   }
   void Design(const char* find, const char* replace) const {
     SetEnvironmentVariable("DESIGNER_FIND", find);
     SetEnvironmentVariable("DESIGNER_REPLACE", replace);
-    HWND sheet = PropSheet_GetCurrentPageHwnd(frame);
-    PressButton(GetWindow(sheet, GW_CHILD), IDC_DESIGNER);
+    PressButton(pageWindow, IDC_DESIGNER);
   }
   std::string Texts() const {
     return first.Call("GetCellText", 1, 1, 0).Text() + " " +
@@ -81,33 +83,43 @@ class PropertyPageTest : public testing::Test {
   TestFrame window;
   HostedControl first{window, {.userMode = false}};
   HostedControl second{window, {.userMode = false, .bounds = {0, 300, 500, 600}}};
-  HWND frame = nullptr;
+  Value withoutModel = CreateObjectOf(Build::kDao, "OCXVALIDSTRINGS");
+  HWND pageWindow = nullptr;
   MessageBoxLog messages;
 };
 
+TEST_F(PropertyPageTest, ItOpensInTheSystemsFrameWhereCancelDiscardsARun) {
+  const DialogDriver driver([&](HWND frame) {
+    pageWindow = GetWindow(PropSheet_GetCurrentPageHwnd(frame), GW_CHILD);
+    PumpMessages();
+    Picture::OfWindow(frame).Save("property_page");
+    Design("second", "edited");
+    EXPECT_FALSE(RemoveDirectory(temporary.c_str())) << "No file is waiting.";
+    PressButton(frame, IDCANCEL);
+  });
+  IUnknown* objects[] = {first.Object(), second.Object()};
+  CLSID page = PageOf(first);
+  EXPECT_EQ(
+      OleCreatePropertyFrame(window.Hwnd(), 0, 0, L"Grid", 2, objects, 1, &page, 0, 0, nullptr),
+      S_OK);
+  EXPECT_EQ(driver.DialogsSeen(), 1);
+  EXPECT_EQ(Texts(), "first second");
+}
+
 TEST_F(PropertyPageTest, EverySelectedControlGetsTheLastOnesModelAsAllRunsLeftIt) {
-  InFrame(IDOK, [&] {
-    Picture::OfScreen(WindowRect(frame)).Save("property_page");
+  const HRESULT applied = ApplyAfter([&] {
     Design("second", "Second");
     Design("Second", "edited");
     EXPECT_EQ(Texts(), "first second");
   });
+  EXPECT_EQ(applied, S_OK);
   EXPECT_EQ(Texts(), "edited edited");
   EXPECT_THAT(messages.Take(), IsEmpty());
 }
 
-TEST_F(PropertyPageTest, NothingChangesWithoutARunOrAfterCancel) {
-  InFrame(IDOK, [] {});
-  InFrame(IDCANCEL, [&] { Design("second", "edited"); });
-  EXPECT_EQ(Texts(), "first second");
-  EXPECT_THAT(messages.Take(), IsEmpty());
-}
-
-TEST_F(PropertyPageTest, ADamagedResultChangesNoControl) {
-  InFrame(IDOK, [&] {
-    Design("second", "x");
-    EXPECT_THAT(messages.Take(), IsEmpty());
-  });
+TEST_F(PropertyPageTest, NoControlChangesWithoutARunOrByADamagedResult) {
+  EXPECT_EQ(ApplyAfter([] {}, false), S_OK);
+  EXPECT_TRUE(FAILED(ApplyAfter([&] { Design("second", "x"); })));
   EXPECT_EQ(Texts(), "first second");
   EXPECT_EQ(messages.Take().size(), 1U);
 }
@@ -117,7 +129,7 @@ TEST_F(PropertyPageTest, WithoutTheEntryOnlyTheLibrarysFolderIsSearched) {
   std::array<char, MAX_PATH> current{};
   GetCurrentDirectory(MAX_PATH, current.data());
   SetCurrentDirectory(installed.c_str());
-  InFrame(IDOK, [&] { Design("second", "edited"); });
+  ApplyAfter([&] { Design("second", "edited"); }, false);
   SetCurrentDirectory(current.data());
   EXPECT_EQ(Texts(), "first second");
   EXPECT_THAT(messages.Take(), ElementsAre(HasSubstr(BuiltFile("QVVARNEX.EXE"))));

@@ -43,8 +43,8 @@ class SheetCommandsTest : public ControlTest {
     };
   }
   static void SavePicture(HWND dialog, const char* name) {
-    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Picture::OfScreen(WindowRect(dialog)).Save(name);
+    PumpMessages();
+    Picture::OfWindow(dialog).Save(name);
   }
 };
 

@@ -230,6 +230,8 @@ LRESULT CALLBACK DialogDriver::OnMessageHandled(int code, WPARAM wParam, LPARAM 
 
 void CALLBACK DialogDriver::OnDialogIdle(HWND dialog, UINT /*message*/, UINT_PTR timer,
                                          DWORD /*time*/) {
+  // On a busy machine the first tick can come before the dialog is shown.
+  if (!IsWindowVisible(dialog)) return;
   KillTimer(dialog, timer);
   if (!innermostDriver) return;
   ++innermostDriver->seen_;
