@@ -18,3 +18,8 @@ endif()
 
 # Nothing that we build needs a run-time library beside it.
 add_link_options(-static)
+
+# The IDL compiler, and the system's interface definitions.
+find_program(QUORVEX_WIDL ${QUORVEX_TRIPLE}-widl REQUIRED)
+find_path(QUORVEX_SYSTEM_IDL_DIR oaidl.idl
+  PATHS /usr/include /usr/local/include PATH_SUFFIXES wine/wine/windows wine/windows REQUIRED)

@@ -11,6 +11,14 @@ namespace {
 
 constexpr int kBufferedFields = 1024;
 
+// The source keeps one state for all its sheets.
+AddRowState StateOf(const CSheet& sheet) {
+  const CQVDataSource* source = sheet.Owner();
+  if (!source || !source->GetEditMode().active) return {};
+  return source->GetEditMode().sheet == source->IndexOf(sheet) ? source->GetEditMode()
+                                                               : AddRowState();
+}
+
 bool Holds(const std::vector<std::string>& buffer, int field) {
   return field >= 0 && field < std::ssize(buffer);
 }
@@ -47,8 +55,7 @@ void Store(CSheet& sheet, NewRecord& record) {
 }  // namespace
 
 bool WriteAddRow(CSheet& sheet, CellPos cell, const std::string& text, NewRecord& record) {
-  if (!sheet.Owner()) return false;
-  const AddRowState state = sheet.Owner()->GetEditMode();
+  const AddRowState state = StateOf(sheet);
   if (!state.active || (cell.row != state.row && state.phase != AddRowPhase::FillRecord)) {
     if (!IsCommittingAddRow(sheet)) {
       GiveUp(sheet, record);
@@ -81,22 +88,21 @@ bool WriteAddRow(CSheet& sheet, CellPos cell, const std::string& text, NewRecord
 }
 
 std::optional<std::string> ReadAddRow(const CSheet& sheet, CellPos cell) {
-  if (!sheet.Owner()) return std::nullopt;
-  const AddRowState& state = sheet.Owner()->GetEditMode();
+  const AddRowState state = StateOf(sheet);
   if (!state.active || cell.row != state.row) return std::nullopt;
   const bool shown = state.phase == AddRowPhase::Pending || state.phase == AddRowPhase::StoreRecord;
   return shown ? BufferedText(sheet, sheet.GetColumnField(cell.column)) : std::string();
 }
 
+bool IsAddingRow(const CSheet& sheet) { return StateOf(sheet).active; }
+
 bool IsPendingRow(const CSheet& sheet, int row) {
-  return sheet.Owner() && sheet.Owner()->GetEditMode().IsPending() &&
-         sheet.Owner()->GetEditMode().row == row;
+  const AddRowState state = StateOf(sheet);
+  return state.IsPending() && state.row == row;
 }
 
 bool IsCommittingAddRow(const CSheet& sheet) {
-  if (!sheet.Owner() || !sheet.Fill().newRecordOpen) return false;
-  const AddRowState& state = sheet.Owner()->GetEditMode();
-  return state.active && state.phase >= AddRowPhase::CreateRecord;
+  return sheet.Fill().newRecordOpen && StateOf(sheet).phase >= AddRowPhase::CreateRecord;
 }
 
 }  // namespace qv

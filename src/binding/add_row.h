@@ -34,6 +34,8 @@ bool WriteAddRow(CSheet& sheet, CellPos cell, const std::string& text, NewRecord
 // What a bound cell of the record being added shows; nothing for any other cell.
 std::optional<std::string> ReadAddRow(const CSheet& sheet, CellPos cell);
 
+// Whether a record is being added to this sheet. Its row lies where fetched rows would go.
+bool IsAddingRow(const CSheet& sheet);
 // Whether the row is that of a record which has been typed but not created.
 bool IsPendingRow(const CSheet& sheet, int row);
 

@@ -227,6 +227,14 @@ const DispatchTable<Control> kControlMembers{
     Method("SetEnableCellTips", &Control::SetEnableCellTips),
 
     Method({Id(68), "ClearSheet"}, &ClearSheet),
+    Property(
+        "DataSource", [](Control& control) { return control.MemberBinding().GetDataSource(); },
+        [](Control& control, IUnknown* source) { control.MemberBinding().SetDataSource(source); }),
+    Property(
+        "DataMember", [](Control& control) { return control.MemberBinding().GetDataMember(); },
+        [](Control& control, const std::string& name) {
+          control.MemberBinding().SetDataMember(name);
+        }),
     Method({Id(72), "RemoveSheet"},
            [](Control& control, short sheet) { control.RemoveSheet(sheet); }),
     Method("MoveSheet", &MoveSheet),

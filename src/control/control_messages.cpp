@@ -4,12 +4,18 @@
 #include "control/sheet_commands.h"
 #include "grid/cell_object.h"
 #include "model/data_source.h"
+#include "model/database_request.h"
 #include "model/grid_messages.h"
 
 namespace qv {
 namespace {
 
 void SetRowCountFromSource(CQVGrid& grid, int count, int sheet) {
+  // Records may have been deleted, or read anew, since the message was posted.
+  const CQVDatabaseRequest* request = grid.GetDatabaseRequest(sheet);
+  const CQVGridSettings* record = grid.GetGridSettings(sheet);
+  if (request && request->HasLiveSource() && record) count = record->count.rows;
+
   const bool viewIsGone = grid.IsCurrentSheet(sheet) && grid.FirstShown(Axis::Row) >= count;
   grid.SetNumRows(count, true, sheet);
   if (viewIsGone) grid.SetTopRow(grid.FrozenCount(Axis::Row), true, sheet);
@@ -112,6 +118,8 @@ std::optional<LRESULT> CQVOleControl::HandleGridMessage(const Message& message) 
   } else if (message.id == ids.clearCachedDCs) {
     DeleteCachedDCs();
     if (!inEvent_) retiredModels_.clear();
+  } else if (message.id == ids.refreshDesignTime) {
+    memberBinding_.OnRefreshDesignTime();
   } else if (message.id == ids.zapCell) {
     CellCache().ReplaceCell(first, second);
   } else if (message.id == ids.gcoLostFocus) {

@@ -52,6 +52,7 @@ enum class TypeId : std::uint32_t {
   kCellSettingsInterface = 0xA7C35121,
   kDataObjectClass = 0xA7C35122,
   kDataObjectInterface = 0xA7C35123,
+  kDataLinkInterface = 0xA7C35130,
 };
 
 struct BuildIdentity {

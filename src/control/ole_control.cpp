@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "binding/host_binding.h"
 #include "cells/cell_types.h"
 #include "control/host_picture.h"
 #include "control/module.h"
@@ -88,6 +89,7 @@ std::unique_ptr<CQVDataSource> CQVOleControl::CreateDataSource() {
 
 void CQVOleControl::AttachDataSource(CQVDataSource* source) {
   if (source) {
+    source->SetRecordBinding(std::make_shared<HostBinding>(GuidOf(TypeId::kDataLinkInterface)));
     source->SetDesignMode(!IsUserMode());
     source->SetShowTabs(GetShowTabs());
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/data_member.h"
 #include "control/control_drag_drop.h"
 #include "control/event_ids.h"
 #include "control/grid_persistence.h"
@@ -41,6 +42,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   using OleControl::Hwnd;
   ControlProperties& Properties() { return properties_; }
   CQVSheetTabBar& TabBar() { return tabBar_; }
+  DataMemberBinding& MemberBinding() { return memberBinding_; }
   GridPersistence& Persistence() { return persistence_; }
 
   // Construction, the data source and the container's mode (ole_control.cpp).
@@ -221,6 +223,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   std::vector<std::unique_ptr<CQVDataSource>> retiredModels_;
   bool inEvent_ = false;
   GridPersistence persistence_{*this};
+  DataMemberBinding memberBinding_{link_};
   CQVSheetTabBar tabBar_{*this};
   ControlDragDrop dragDrop_{*this};
   std::optional<Edges> edges_;  // As the tab bar last laid them out.

@@ -20,7 +20,10 @@ void InvalidateWindow(const CQVGrid& grid) {
 void CQVGrid::SetAddRowState(bool active, AddRowPhase phase) {
   addRow_.active = active;
   addRow_.phase = phase;
-  if (dataSource_ != nullptr) dataSource_->SetEditMode(active, phase);
+  addRow_.sheet = ShownSheet();
+  if (dataSource_ == nullptr) return;
+  dataSource_->SetEditMode(active, phase);
+  dataSource_->SetNewRecordSheet(addRow_.sheet);
 }
 
 void CQVGrid::SetAddRowIndex(int row) {

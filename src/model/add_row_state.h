@@ -13,6 +13,7 @@ struct AddRowState {
   bool active = false;
   AddRowPhase phase = AddRowPhase::Start;
   int row = 0;  // The displayed row of the new record.
+  int sheet = 0;
 
   // The user is filling in a record that the data source has not stored yet.
   bool IsPending() const { return active && phase == AddRowPhase::Pending; }

@@ -103,7 +103,13 @@ std::string CQVDataSource::GetCellText(int row, int column, int sheet) {
   return Forward(GetSheet(sheet), &CSheet::GetCellText, row, column);
 }
 
+// The grid takes whatever error it finds after a store for the outcome of that store.
+void CQVDataSource::BeginStore() {
+  if (binding_) ClearLastDataError();
+}
+
 void CQVDataSource::SetCellText(int row, int column, const std::string& text, int sheet) {
+  BeginStore();
   Forward(GetSheet(sheet), &CSheet::SetCellText, row, column, text);
 }
 
@@ -112,6 +118,7 @@ int CQVDataSource::GetCellInt(int row, int column, int sheet) {
 }
 
 void CQVDataSource::SetCellInt(int row, int column, int value, int sheet) {
+  BeginStore();
   Forward(GetSheet(sheet), &CSheet::SetCellInt, row, column, value);
 }
 
@@ -120,6 +127,7 @@ double CQVDataSource::GetCellDouble(int row, int column, int sheet) {
 }
 
 void CQVDataSource::SetCellDouble(int row, int column, double value, int sheet) {
+  BeginStore();
   Forward(GetSheet(sheet), &CSheet::SetCellDouble, row, column, value);
 }
 
@@ -128,6 +136,7 @@ CQVDateTime CQVDataSource::GetCellDateTime(int row, int column, int sheet) {
 }
 
 void CQVDataSource::SetCellDateTime(int row, int column, const CQVDateTime& value, int sheet) {
+  BeginStore();
   Forward(GetSheet(sheet), &CSheet::SetCellDateTime, row, column, value);
 }
 
@@ -153,6 +162,7 @@ std::shared_ptr<ArchiveObject> CQVDataSource::GetCellObject(int row, int column,
 
 void CQVDataSource::SetCellObject(int row, int column, std::shared_ptr<ArchiveObject> object,
                                   int sheet) {
+  BeginStore();
   Forward(GetSheet(sheet), &CSheet::SetCellObject, row, column, std::move(object));
 }
 

@@ -80,7 +80,11 @@ class CQVDataSource : public ArchiveObject {
   void ClearLastDataError() { lastError_.reset(); }
 
   const AddRowState& GetEditMode() const { return addRow_; }
-  void SetEditMode(bool active, AddRowPhase phase) { addRow_ = {active, phase, addRow_.row}; }
+  void SetEditMode(bool active, AddRowPhase phase) {
+    addRow_.active = active;
+    addRow_.phase = phase;
+  }
+  void SetNewRecordSheet(int sheet) { addRow_.sheet = sheet; }
   void SetNewRecordRow(int row) { addRow_.row = row; }
   // What has been typed into the add row, by field ordinal.
   std::vector<std::string>& NewRowBuffer() { return newRowBuffer_; }
@@ -247,6 +251,8 @@ class CQVDataSource : public ArchiveObject {
   void MarkLoaded() { loaded_ = true; }
 
  private:
+  void BeginStore();
+
   HWND gridWindow_ = nullptr;
   bool showTabs_ = true;
   bool designMode_ = false;

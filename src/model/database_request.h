@@ -103,8 +103,8 @@ struct CQVDatabaseRequest {
   ComPtr<IDispatch> dataLink;
   ComPtr<IDispatch> adoRecordset;
   std::shared_ptr<CQVRowset> rowset;
-  ComPtr<IUnknown> rowsetSink;
-  ComPtr<IUnknown> rowPositionSink;
+  // The sinks that listen to a data member. Letting go of this disconnects them.
+  std::shared_ptr<void> sinks;
 
   // Given to the DAO record set that is opened for the request.
   std::string filter;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/indexes.h"
 
@@ -10,8 +11,10 @@ namespace qv {
 class CQVValidStrings;
 class CSheet;
 
-// A bound sheet keeps each record's bookmark in this column of the record's row.
-inline constexpr int kBookmarkColumn = kDockedIndex;
+struct RowRun {
+  int first = 0;
+  int count = 0;
+};
 
 // The record set that a database data source has opened for a sheet. Only that source looks inside.
 class SheetRecordset {
@@ -32,8 +35,8 @@ class RecordBinding {
   virtual std::string ReadCell(CSheet& sheet, CellPos cell) = 0;
   // Called for bound data cells, and with column -1 for the steps that commit the add row.
   virtual void WriteCell(CSheet& sheet, CellPos cell, const std::string& text) = 0;
-  // False keeps the rows in the sheet.
-  virtual bool DeleteRecords(CSheet& sheet, int firstRow, int count) = 0;
+  // Returns the rows that have no record any more, from the top down. Only those leave the sheet.
+  virtual std::vector<RowRun> DeleteRecords(CSheet& sheet, RowRun rows) = 0;
   // Counts all records. True when that has taken care of scrolling to the end.
   virtual bool FillCache(CSheet& sheet) = 0;
   // False ends the refresh of all lists.

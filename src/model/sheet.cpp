@@ -264,7 +264,9 @@ int CSheet::LastStored(Axis axis) const {
   const std::optional<int> formatted =
       axis == Axis::Row ? rowSettings_.AtOrBefore(highest) : columnSettings_.AtOrBefore(highest);
   const std::optional<int> filled = cells_.NearestUsed(axis, highest, -1);
-  return std::max({kNoIndex, formatted.value_or(kNoIndex), filled.value_or(kNoIndex)});
+  const int loaded =
+      axis == Axis::Row ? bookmarks_.AtOrBefore(highest).value_or(kNoIndex) : kNoIndex;
+  return std::max({loaded, formatted.value_or(kNoIndex), filled.value_or(kNoIndex), kNoIndex});
 }
 
 int CSheet::LastUsed(Axis axis) const {
@@ -289,11 +291,13 @@ void CSheet::ClearContents() {
     });
   });
   cells_ = std::move(formatted);
+  bookmarks_.Clear();
   RecomputeExtents();
 }
 
 void CSheet::Clear() {
   cells_.Clear();
+  bookmarks_.Clear();
   rowSettings_.Clear();
   columnSettings_.Clear();
   order_ = {};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/com/variant.h"
 #include "model/cell_store.h"
 #include "model/data_source.h"
 #include "model/database_request.h"
@@ -37,6 +38,9 @@ struct FillState {
   bool noMoreData = false;
   // The source has created the add row's record, and neither stored nor dropped it yet.
   bool newRecordOpen = false;
+  // A call to the record source is under way, during which the host may run and the grid paint.
+  bool sourceBusy = false;
+  bool cellsLeftBlank = false;  // By reads that came meanwhile.
   // Records are copied into the cells in blocks, of which only the newest are kept.
   bool blockFetch = false;
   int keptBlocks = 0;
@@ -117,7 +121,7 @@ class CSheet : public ArchiveObject {
 
   // Structure (sheet_structure.cpp). False means that nothing changed.
   bool InsertLines(Axis axis, int before, int count);
-  // Deletes a bound sheet's records too, and lowers the row count.
+  // Lowers the row count. A bound sheet's records go too: false also when only some of them did.
   bool DeleteRows(int row, int count);
   bool DeleteColumns(int column, int count);
   bool MoveLines(Axis axis, int first, int last, int before);
@@ -127,6 +131,7 @@ class CSheet : public ArchiveObject {
   const RowOrder& Order() const { return order_; }
   int GetPhysicalRow(int row) const;
   void Sort(const SortOptions& options, SheetView* view);
+  void Unsort() { ChangeOrder({}); }
   bool Seek(SeekOptions& seek, bool next, SheetView* view);
   int Replace(SeekOptions& seek, const ReplaceOptions& replace, bool next, SheetView* view);
 
@@ -148,6 +153,14 @@ class CSheet : public ArchiveObject {
   int GetColumnField(int column) const;
   bool HasBoundColumns() const;
   void UnbindAllColumns();
+  // The bookmarks of the loaded records, by stored row. They move with their rows, and are neither
+  // copied nor archived.
+  const SparseLine<Variant>& Bookmarks() const { return bookmarks_; }
+  void SetBookmark(int storedRow, Variant bookmark);
+  void RemoveBookmark(int storedRow) { bookmarks_.Erase(storedRow); }
+  void ClearBookmarks() { bookmarks_.Clear(); }
+  // The stored row that follows the loaded ones.
+  int LoadedRowsEnd() const;
   // Searches firstRow to endRow - 1. -1 stands for the first data row and for the loaded rows' end.
   int FindBookmarkRow(const Variant& bookmark, int firstRow, int endRow) const;
   int AppendBookmarkRow(const Variant& bookmark);
@@ -193,6 +206,7 @@ class CSheet : public ArchiveObject {
   bool HasRoom(Axis axis, int before, int count) const;
   void OpenGap(Axis axis, int before, int count);
   void RenumberStored(Axis axis, const LineMap& stored);
+  void RemoveRows(int row, int count);
   void FinishRestructuring();
   LineCopies TakeCopies(Axis axis, int first, int last, int before) const;
   void PutCopies(Axis axis, LineCopies copies);
@@ -217,6 +231,7 @@ class CSheet : public ArchiveObject {
   CQVDatabaseRequest request_;
   std::shared_ptr<SheetRecordset> recordset_;
   FillState fill_;
+  SparseLine<Variant> bookmarks_;
   bool fillsOnDemand_ = false;
   bool awaitingRows_ = false;
 };

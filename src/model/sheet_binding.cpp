@@ -108,22 +108,30 @@ void CSheet::UnbindAllColumns() {
   columnSettings_.ForEach([](int, auto& settings) { settings->fieldOrdinal = kUnboundField; });
 }
 
+void CSheet::SetBookmark(int storedRow, Variant bookmark) {
+  RaiseExtent(Axis::Row, storedRow);
+  bookmarks_[storedRow] = std::move(bookmark);
+}
+
+int CSheet::LoadedRowsEnd() const {
+  return SaturateToInt(std::int64_t{FixedCount(Axis::Row)} + fill_.highWaterMark);
+}
+
 int CSheet::FindBookmarkRow(const Variant& bookmark, int firstRow, int endRow) const {
   if (firstRow < 0) firstRow = FixedCount(Axis::Row);
-  if (endRow < 0) endRow = SaturateToInt(std::int64_t{FixedCount(Axis::Row)} + fill_.highWaterMark);
-  int found = kNoIndex;
-  ForEachCell({{firstRow, kBookmarkColumn}, {endRow - 1, kBookmarkColumn}},
-              [&](CellPos cell, const CCellDataObject& stored) {
-                if (found != kNoIndex && found < cell.row) return;
-                const Variant value = stored.GetValue();
-                if (!value.IsEmpty() && value.lVal == bookmark.lVal) found = cell.row;
-              });
-  return found;
+  if (endRow < 0) endRow = LoadedRowsEnd();
+  int found = endRow;
+  bookmarks_.ForEach([&](int storedRow, const Variant& stored) {
+    if (stored.IsEmpty() || stored.IsNull() || stored.lVal != bookmark.lVal) return;
+    const int row = order_.Displayed(storedRow);
+    if (row >= firstRow) found = std::min(found, row);
+  });
+  return found < endRow ? found : kNoIndex;
 }
 
 int CSheet::AppendBookmarkRow(const Variant& bookmark) {
-  const int row = SaturateToInt(std::int64_t{FixedCount(Axis::Row)} + fill_.highWaterMark);
-  SetCellValue(row, kBookmarkColumn, bookmark);
+  const int row = LoadedRowsEnd();
+  SetBookmark(row, bookmark);
   ++fill_.highWaterMark;
   return row;
 }

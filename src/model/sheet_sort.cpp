@@ -153,7 +153,8 @@ void CSheet::Sort(const SortOptions& options, SheetView* view) {
   if (options.keys.front().column < 0) return;
 
   const int first = std::max(0, FixedCount(Axis::Row));
-  int last = LastUsed(Axis::Row);
+  // Records that are found by position leave nothing in the sheet.
+  int last = std::max(LastUsed(Axis::Row), Binding() ? LoadedRowsEnd() - 1 : kNoIndex);
   if (settings_) {
     last = std::min(last, std::max(settings_->count.rows, 0) - (settings_->showAddRow ? 2 : 1));
   }

@@ -43,6 +43,7 @@ void CSheet::RenumberStored(Axis axis, const LineMap& stored) {
   cells_.Renumber(axis, stored);
   if (axis == Axis::Row) {
     rowSettings_.Renumber(stored);
+    bookmarks_.Renumber(stored);
   } else {
     columnSettings_.Renumber(stored);
   }
@@ -66,6 +67,10 @@ bool CSheet::HasRoom(Axis axis, int before, int count) const {
 void CSheet::OpenGap(Axis axis, int before, int count) {
   const LineMap displayed = LineMap::Insertion(before, count, Limit(axis));
   MoveGroups(axis, displayed);
+  // Rows among bookmarked ones count as loaded, so that further records land behind them all.
+  if (axis == Axis::Row && !bookmarks_.IsEmpty() && order_.Stored(before) <= LoadedRowsEnd()) {
+    fill_.highWaterMark = SaturateToInt(std::int64_t{fill_.highWaterMark} + count);
+  }
   if (axis == Axis::Column || before >= order_.Size()) {
     RenumberStored(axis, displayed);
     return;
@@ -94,10 +99,18 @@ bool CSheet::DeleteRows(int row, int count) {
       std::int64_t{rows} - settings_->locked.rows - settings_->fixed.rows;
   if (row < 0 || row >= rows || count < 1 || count > scrollable) return false;
   count = std::min(count, rows - row);
-  if (const auto binding = Binding(); binding && !binding->DeleteRecords(*this, row, count)) {
-    return false;
-  }
+  std::vector<RowRun> gone{{row, count}};
+  if (const auto binding = Binding()) gone = binding->DeleteRecords(*this, {row, count});
+  if (gone.empty()) return false;
 
+  for (auto run = gone.rbegin(); run != gone.rend(); ++run) RemoveRows(run->first, run->count);
+  // The grid follows only a whole deletion by itself.
+  const bool whole = gone.front().count == count;
+  NotifySettingsChanged(whole ? Delivery::Post : Delivery::Send);
+  return whole;
+}
+
+void CSheet::RemoveRows(int row, int count) {
   const int last = row + count - 1;
   std::vector<LineMap::Run> storedRows = order_.ToStored().Slice(row, last);
   for (LineMap::Run& run : storedRows) run = {run.to, run.Map(run.last)};
@@ -112,8 +125,6 @@ bool CSheet::DeleteRows(int row, int count) {
   FinishRestructuring();
   // The record source may have let the host run.
   if (settings_) settings_->count.rows = std::max(0, settings_->count.rows - count);
-  NotifySettingsChanged(Delivery::Post);
-  return true;
 }
 
 bool CSheet::DeleteColumns(int column, int count) {

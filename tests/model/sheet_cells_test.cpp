@@ -173,9 +173,9 @@ struct LoggingBinding : RecordBinding {
   }
   std::string ReadCell(CSheet&, CellPos) override { return "record"; }
   void WriteCell(CSheet&, CellPos, const std::string& text) override { log += text + " "; }
-  bool DeleteRecords(CSheet&, int, int) override {
+  std::vector<RowRun> DeleteRecords(CSheet&, RowRun) override {
     log += "delete ";
-    return false;
+    return {};
   }
   bool FillCache(CSheet&) override { return true; }
   bool RefillValidStrings(CQVValidStrings&) override { return true; }

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "binding/ado.h"
 #include "control/module.h"
-#include "framework/com/com_error.h"
 #include "grid/grid.h"
 #include "model/data_source.h"
 #include "model/database_request.h"
@@ -14,9 +14,6 @@ namespace {
 
 using Object = COCXDatabaseRequest;
 using Request = CQVDatabaseRequest;
-
-constexpr IID kAdo20Recordset{
-    0x0000054F, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
 
 template <typename Change>
 void Modify(Object& object, Change change) {
@@ -47,12 +44,9 @@ ComPtr<IDispatch> GetAdoRecordset(Object& object) {
 
 void SetAdoRecordset(Object& object, IDispatch* candidate) {
   Modify(object, [&](Request& request) {
+    request.sinks.reset();
     request.adoRecordset.Reset();
-    if (!candidate) return;
-    ComPtr<IDispatch> recordset;
-    const HRESULT result = candidate->QueryInterface(kAdo20Recordset, recordset.PutVoid());
-    if (result != E_NOINTERFACE) ThrowIfFailed(result);
-    request.adoRecordset = std::move(recordset);
+    request.adoRecordset = AsAdoRecordset(candidate);
   });
 }
 
