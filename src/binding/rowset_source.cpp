@@ -5,6 +5,7 @@
 
 #include "binding/rowset.h"
 #include "framework/com/com_error.h"
+#include "framework/com/guard.h"
 
 namespace qv {
 namespace {
@@ -80,7 +81,16 @@ class RowsetSource final : public RecordSource {
   void Update() override { ThrowIfFailed(rowset_->UpdateCurrentRow()); }
   std::optional<Variant> BookmarkOfAdded() override {
     std::optional<Variant> added;
-    ReadAfter({}, 1, [&](Variant bookmark) { added = std::move(bookmark); });
+    GuardCom([&] { ReadAfter({}, 1, [&](Variant bookmark) { added = std::move(bookmark); }); });
+    if (!added || !added->IsEmpty()) return added;
+
+    // The row came without its bookmark, and will not come again.
+    std::vector<HROW> last;
+    CQVBookmark bookmark;
+    rowset_->GetRowsAt(CQVBookmark::Last(), 0, 1, last);
+    if (!last.empty()) rowset_->GetRowBookmark(last.front(), bookmark);
+    rowset_->ReleaseRowsAndFree(last);
+    bookmark.ToVariant(*added);
     return added;
   }
   void Delete() override {

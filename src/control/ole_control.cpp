@@ -89,7 +89,9 @@ std::unique_ptr<CQVDataSource> CQVOleControl::CreateDataSource() {
 
 void CQVOleControl::AttachDataSource(CQVDataSource* source) {
   if (source) {
-    source->SetRecordBinding(std::make_shared<HostBinding>(GuidOf(TypeId::kDataLinkInterface)));
+    IID dataLinkId = Class().clsid;  // A build's identifiers differ only in their first field.
+    dataLinkId.Data1 = static_cast<std::uint32_t>(TypeId::kDataLinkInterface);
+    source->SetRecordBinding(std::make_shared<HostBinding>(dataLinkId));
     source->SetDesignMode(!IsUserMode());
     source->SetShowTabs(GetShowTabs());
   }
