@@ -33,14 +33,12 @@ void AppendRow(CQVGrid& grid, CSheet& sheet, int index) {
   const FillState& fill = sheet.Fill();
   // The grid's own new record has its row already.
   if (!sheet.Binding() || fill.sourceBusy || fill.newRecordOpen) return;
+  // Reading a cell now would move the record set off the record that the host is filling in.
+  const ScopedValue busy(sheet.Fill().sourceBusy, true);
   // The grid may not have heard of the last fetch yet.
   sheet.NotifyRowCount(CSheet::Delivery::Send);
   sheet.AppendBookmarkRow(UnknownBookmark());
-  // Reading a cell now would move the record set off the record that the host is filling in.
-  {
-    const ScopedValue busy(sheet.Fill().sourceBusy, true);
-    grid.AddRows({}, 1, true, index);
-  }
+  grid.AddRows({}, 1, true, index);
   RedrawRows(grid, sheet, index);
 }
 
