@@ -165,6 +165,7 @@ class CSheet : public ArchiveObject {
   int FindBookmarkRow(const Variant& bookmark, int firstRow, int endRow) const;
   int AppendBookmarkRow(const Variant& bookmark);
   void ClearFetchedBlocks();
+  // Empties the bound columns only.
   void ClearBlock(const FillState::Block& block);
   // These tell the grid's window, when there is one, about this sheet.
   enum class Delivery { Send, Post };

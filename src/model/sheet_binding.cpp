@@ -10,7 +10,7 @@
 namespace qv {
 
 std::shared_ptr<RecordBinding> CSheet::Binding() const {
-  return owner_ && request_.HasLiveSource() ? owner_->GetRecordBinding() : nullptr;
+  return owner_ && !recordset_ && request_.HasLiveSource() ? owner_->GetRecordBinding() : nullptr;
 }
 
 bool CSheet::WritesThrough(int row, int column) const {
@@ -59,7 +59,13 @@ void CSheet::Notify(Delivery delivery, UINT message, WPARAM wParam, LPARAM lPara
 
 void CSheet::NotifyRowCount(Delivery delivery) const {
   if (!owner_ || !settings_) return;
-  Notify(delivery, Messages().cacheUpdate, owner_->IndexOf(*this), settings_->count.rows);
+  const UINT message = Messages().cacheUpdate;
+  // A count that is still in the queue would undo this newer one.
+  if (MSG older; delivery == Delivery::Send && owner_->GridWindow() &&
+                 PeekMessage(&older, owner_->GridWindow(), message, message, PM_NOREMOVE)) {
+    Notify(Delivery::Post, message, owner_->IndexOf(*this), settings_->count.rows);
+  }
+  Notify(delivery, message, owner_->IndexOf(*this), settings_->count.rows);
 }
 
 void CSheet::NotifySettingsChanged(Delivery delivery) const {
@@ -140,7 +146,9 @@ void CSheet::ClearBlock(const FillState::Block& block) {
   const int lastRow = SaturateToInt(std::int64_t{block.firstRow} + block.rowCount - 1);
   std::vector<CellPos> cells;
   ForEachCell({{block.firstRow, 0}, {lastRow, Limit(Axis::Column) - 1}},
-              [&](CellPos cell, const CCellDataObject&) { cells.push_back(cell); });
+              [&](CellPos cell, const CCellDataObject&) {
+                if (GetColumnField(cell.column) >= 0) cells.push_back(cell);
+              });
   for (const CellPos cell : cells) SetStoredText(cell.row, cell.column, {});
 }
 

@@ -51,6 +51,17 @@
 #define ID_RENAME_TAB 41003
 #define ID_ARRANGE_TABS 41004
 
+#define IDD_PARAMETERS 28017
+#define IDC_PARAM_VALUE 28095
+#define IDC_PARAM_NAME 28123
+#define IDC_PARAM_LIST 28124
+#define IDC_PARAM_APPLY 28125
+
+#define IDD_SQL 28015
+#define IDC_SQL_QBE 28110
+#define IDD_IDENTIFY_FILE 28016
+#define IDC_FILE_BROWSE 28115
+
 // A cursor has the number of the hit area that shows it.
 #define IDC_CURSOR_SIZE_COLUMN 28001
 #define IDC_CURSOR_SIZE_ROW 28002

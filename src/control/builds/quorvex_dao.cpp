@@ -1,4 +1,6 @@
 // What is particular to QuorvexDao.ocx.
+#include "binding/dao/dao_data_source.h"
+#include "binding/dao/dao_param_info.h"
 #include "control/designer_page.h"
 #include "control/module.h"
 #include "control/ole_control.h"
@@ -9,7 +11,15 @@ namespace {
 
 class CQuorvexDaoCtrl final : public CQVOleControl {
  public:
-  CQuorvexDaoCtrl() : CQVOleControl(ThisControlClass()) { InitNewControl(); }
+  CQuorvexDaoCtrl() : CQVOleControl(ThisControlClass()) {
+    RegisterRuntimeClass(CQVDAODataSource::kClass);
+    RegisterRuntimeClass(CQVDAOParamInfo::kClass);
+    InitNewControl();
+  }
+
+  std::unique_ptr<CQVDataSource> CreateDataSource() override {
+    return std::make_unique<CQVDAODataSource>();
+  }
 };
 
 class CQuorvexDaoPropPage final : public DesignerPage {};

@@ -3,13 +3,21 @@
 #include "control/module.h"
 #include "control/ole_control.h"
 #include "framework/com/com_server.h"
+#include "odbc/odbc_data_source.h"
 
 namespace qv {
 namespace {
 
 class CQuorvexOdbcCtrl final : public CQVOleControl {
  public:
-  CQuorvexOdbcCtrl() : CQVOleControl(ThisControlClass()) { InitNewControl(); }
+  CQuorvexOdbcCtrl() : CQVOleControl(ThisControlClass()) {
+    RegisterRuntimeClass(CQVODBCDataSource::kClass);
+    InitNewControl();
+  }
+
+  std::unique_ptr<CQVDataSource> CreateDataSource() override {
+    return std::make_unique<CQVODBCDataSource>();
+  }
 };
 
 class CQuorvexOdbcPropPage final : public DesignerPage {};

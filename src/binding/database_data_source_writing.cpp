@@ -1,0 +1,147 @@
+// Changing, adding and deleting the records of a bound sheet.
+#include <algorithm>
+
+#include "binding/add_row.h"
+#include "binding/data_errors.h"
+#include "binding/database_data_source.h"
+#include "model/sheet.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kNoCurrentRecord = "No current record.";
+
+// Runs a change of the database, and leaves its failure for the grid to find.
+template <typename Change>
+bool Attempt(const CSheet& sheet, CellPos cell, const Change& change) {
+  try {
+    change();
+    return true;
+  } catch (const ConversionError& error) {
+    ShowSheetMessage(sheet, error.what());
+    RecordReportedError(sheet, cell, "User Exception", 1);
+  } catch (const DatabaseError& error) {
+    RecordError(sheet, cell, error.what(), error.Code());
+  }
+  return false;
+}
+
+void GoToRow(const CSheet& sheet, DatabaseRecordset& records, int row) {
+  if (!records.PositionRecordset(row - sheet.FixedCount(Axis::Row))) {
+    throw DatabaseError(kNoCurrentRecord);
+  }
+}
+
+}  // namespace
+
+class DatabaseDataSource::AddedRecord final : public NewRecord {
+ public:
+  AddedRecord(const BoundSheet& bound, int row) : bound_(bound), row_(row) {}
+
+  bool Create() override {
+    return Attempt(*bound_.sheet, {row_, kCommitColumn}, [&] { bound_.records->AddNew(); });
+  }
+
+  bool Write(BoundColumn target, const std::string& text) override {
+    if (!bound_.records->HasField(target.field)) return true;
+    return Attempt(*bound_.sheet, {row_, target.column},
+                   [&] { bound_.records->SetNewField(target.field, text); });
+  }
+
+  bool Store() override {
+    if (!Attempt(*bound_.sheet, {row_, kCommitColumn}, [&] { bound_.records->StoreNew(); })) {
+      return false;
+    }
+    ++bound_.sheet->Fill().highWaterMark;
+    Requery(bound_);
+    return true;
+  }
+
+  void Cancel() override { bound_.records->CancelNew(); }
+
+ private:
+  const BoundSheet& bound_;
+  int row_;
+};
+
+// The change has been made, and must not look failed: the user would make it again.
+void DatabaseDataSource::Requery(const BoundSheet& bound) {
+  bound.sheet->ClearFetchedBlocks();
+  try {
+    bound.records->Requery();
+  } catch (const DatabaseError& error) {
+    ShowSheetMessage(*bound.sheet, error.what());
+  }
+}
+
+void DatabaseDataSource::SetCellText(int row, int column, const std::string& text, int sheet) {
+  ClearLastDataError();
+  const BoundSheet bound = Bound(sheet);
+  if (!bound.sheet) return;
+  CSheet& target = *bound.sheet;
+  const bool isHeader =
+      row < target.FixedCount(Axis::Row) || column < target.FixedCount(Axis::Column);
+  const bool isCommit = column == kCommitColumn && GetEditMode().active;
+  const bool isField = !isHeader && target.GetColumnField(column) >= 0;
+  if (isField && IsDesignMode()) return;
+  if (!bound) return target.SetCellText(row, column, text);
+  if (!isField && !isCommit) return target.SetStoredText(row, column, text);
+  if (!bound.records->IsOpen() || !bound.records->CanUpdate() || IsDesignMode()) return;
+
+  AddedRecord added(bound, GetEditMode().row);
+  if (!WriteAddRow(target, {row, column}, text, added)) UpdateRecord(bound, {row, column}, text);
+}
+
+void DatabaseDataSource::UpdateRecord(const BoundSheet& bound, CellPos cell,
+                                      const std::string& text) {
+  const int field = bound.sheet->GetColumnField(cell.column);
+  if (!bound.records->HasField(field)) return;
+  Attempt(*bound.sheet, cell, [&] {
+    GoToRow(*bound.sheet, *bound.records, cell.row);
+    bound.records->UpdateField(field, text);
+    OnRecordUpdated(bound, cell.row);
+  });
+}
+
+bool DatabaseDataSource::DeleteRows(int row, int count, int sheet) {
+  ClearLastDataError();
+  const BoundSheet bound = Bound(sheet);
+  if (!bound) return CCellDataMap::DeleteRows(row, count, sheet);
+  CSheet& target = *bound.sheet;
+  const CQVGridSettings* settings = target.GetSettings();
+  if (!settings || !bound.records->IsOpen() || row < settings->fixed.rows) return false;
+  if (count > settings->count.rows - settings->locked.rows - settings->fixed.rows) return false;
+  count = std::min(count, settings->count.rows - (settings->showAddRow ? 1 : 0) - row);
+  if (count < 1) return false;
+
+  // A record that is still being typed is not in the database.
+  const AddRowState adding = GetEditMode();
+  const bool reachesNewRow = adding.active && adding.row >= row && adding.row < row + count;
+  const int records = reachesNewRow ? adding.row - row : count;
+  if (records == 0) return target.DeleteRows(row, count);
+  if (IsDesignMode()) return false;
+
+  int deleted = 0;
+  const bool complete = Attempt(target, {row, 0}, [&] {
+    if (!bound.records->CanUpdate()) throw DatabaseError("Recordset is read-only");
+    GoToRow(target, *bound.records, row);
+    bound.records->Delete(records, deleted);
+  });
+  if (deleted == 0) return false;
+
+  target.ClearFetchedBlocks();
+  target.DeleteRows(row, complete ? count : deleted);
+  const int loaded = target.Fill().highWaterMark;
+  target.Fill().highWaterMark = std::max(0, loaded - deleted);
+  Requery(bound);
+  if (target.Owner() != this || adding.active || !bound.records->IsOpen()) return complete;
+  try {
+    OnRecordsDeleted(bound, loaded);
+  } catch (const DatabaseError& error) {
+    ReportReadFailure(bound, {row, 0}, error);
+  }
+  target.NotifyRowCount(CSheet::Delivery::Post);
+  return complete;
+}
+
+}  // namespace qv

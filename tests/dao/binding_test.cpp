@@ -1,0 +1,256 @@
+#include "binding/dao/dao_data_source.h"
+#include "dao/dao_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing::HasSubstr;
+using Kind = RecordSourceType;
+
+TEST_F(DaoTest, EveryKindOfSourceBindsAndFetchesOnDemand) {
+  db.Run(InsertNumbered("t", 500));
+  const struct {
+    const char* source;
+    Kind kind;
+    RecordsetType type;
+  } cases[] = {{"t", Kind::TableDef, RecordsetType::Table},
+               {"t", Kind::TableDef, RecordsetType::Undefined},
+               {"t", Kind::TableDef, RecordsetType::Snapshot},
+               {"everything", Kind::QueryDef, RecordsetType::Dynaset},
+               {"SELECT id, name FROM t", Kind::Sql, RecordsetType::Snapshot}};
+  for (const auto& [source, kind, type] : cases) {
+    SCOPED_TRACE(source);
+    Bind(source, kind, type);
+    EXPECT_EQ(RowText(0) + " " + RowText(58) + " " + RowText(1), "id,name 58,n58 1,n1");
+    EXPECT_EQ(Rows(), 61);
+    EXPECT_EQ(Text(59, 2), "n59");
+    EXPECT_EQ(Rows(), 121);
+    DragToEnd();
+    // A table-type record set is not counted: it only scrolls, and so fetches.
+    EXPECT_EQ(Rows(), type == RecordsetType::Table ? 181 : 501);
+    EXPECT_EQ(engine.openRecordsets, 1);
+  }
+}
+
+TEST_F(DaoTest, ReadingATableFromTopToBottomIsLinear) {
+  constexpr int kCount = 5000;
+  db.Run(InsertNumbered("t", kCount));
+  Bind("t", Kind::TableDef, RecordsetType::Table);
+  for (int row = 1; row <= kCount; ++row) ASSERT_EQ(Text(row, 1), std::to_string(row));
+  EXPECT_LT(engine.recordsPassed, 6 * kCount);
+}
+
+TEST_F(DaoTest, EditsReachTheirRecordAndRefusalsChangeNothing) {
+  db.Run(
+      "CREATE TABLE e(id INTEGER PRIMARY KEY, a TEXT, b TEXT NOT NULL CHECK (b <> 'bad'), "
+      "n INTEGER)");
+  for (const auto type : {RecordsetType::Table, RecordsetType::Dynaset}) {
+    db.Run("REPLACE INTO e VALUES (1, 'a', 'b', 1), (2, 'a', 'b', 2)");
+    Bind("e", Kind::TableDef, type);
+    Set(2, 1, "99");
+    Set(2, 2, "");
+    Set(2, 3, "");
+    Set(1, 4, "12");
+    Set(1, 4, "abc");
+    EXPECT_EQ(OneMessage(), "Data type conversion error.");
+    Set(1, 3, "bad");
+    EXPECT_THAT(OneMessage(), HasSubstr("constraint"));
+    EXPECT_EQ(RowText(1), "1,a,b,12");
+    EXPECT_EQ(db.Show("SELECT * FROM e"), "1,a,b,12 2,NULL,,2");
+  }
+  Bind("e", Kind::TableDef, RecordsetType::Snapshot);
+  Set(1, 2, "snapshot");
+  Request().Put("ReadOnly", true);
+  Bind("e");
+  Set(1, 2, "read-only");
+  EXPECT_EQ(db.Show("SELECT a FROM e"), "a NULL");
+}
+
+TEST_F(DaoTest, TheAddRowWritesEveryBoundColumn) {
+  db.Run("CREATE TABLE e(id INTEGER PRIMARY KEY, a TEXT, n INTEGER)");
+  for (const auto type : {RecordsetType::Table, RecordsetType::Dynaset}) {
+    db.Run("DELETE FROM e");
+    OpenControl(Build::kDao);
+    grid.Put("AddRow", true);
+    Bind("e", Kind::TableDef, type);
+    Sheet().Call("InsertColumn", 2, 1, 1);
+    Sheet().Call("RefreshExternalData");
+    Type(1, 3, "new");
+    Type(1, 4, "x");
+    Type(1, 2, "note");
+    GoTo(2, 1);
+    EXPECT_EQ(OneMessage(), "Data type conversion error.");
+    EXPECT_EQ(db.Show("SELECT * FROM e"), "");
+    Type(1, 4, "7");
+    GoTo(2, 1);
+    EXPECT_EQ(db.Show("SELECT * FROM e"), "1,new,7");
+    EXPECT_EQ(RowText(1), "1,note,new,7");
+    EXPECT_EQ(Rows(), 3);
+  }
+}
+
+TEST_F(DaoTest, DeletingTakesItsOwnRecordsAndScrollingGoesOn) {
+  for (const auto type : {RecordsetType::Table, RecordsetType::Dynaset}) {
+    db.Run("DELETE FROM t");
+    db.Run(InsertNumbered("t", 200));
+    OpenControl(Build::kDao);
+    Bind("t", Kind::TableDef, type);
+    Sheet().Call("InsertColumn", 1, 1, 1);
+    Set(4, 1, "note");
+    Text(30, 2);
+    Sheet().Call("DeleteRow", 2, 2);
+    EXPECT_EQ(db.Show("SELECT id FROM t WHERE id < 6"), "1 4 5");
+    EXPECT_EQ(RowText(2), "note,4,n4");
+    EXPECT_EQ(Rows(), 59);
+    Sheet().Call("InsertRow", 2, 1, 1);
+    EXPECT_EQ(Text(58, 2), "60");
+    EXPECT_EQ(Rows(), 119);
+
+    Sheet().Call("DeleteRow", 1, 118);
+    EXPECT_EQ(Rows(), 61);
+    EXPECT_EQ(Text(1, 2), "121");
+  }
+}
+
+TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
+  for (int call = 1;; ++call) {
+    SCOPED_TRACE(call);
+    db.Run("DELETE FROM t");
+    db.Run(InsertNumbered("t", 3));
+    grid.Open({.bounds = {0, 0, 60, 30}});
+    engine.FailCall(call);
+    Bind("t", Kind::TableDef, RecordsetType::Table);
+    Set(1, 2, "x");
+    Sheet().Call("DeleteRow", 2, 1);
+    PumpMessages();
+    const int callsLeft = std::exchange(engine.callsUntilFailure, 0);
+
+    // A failure to close is of no interest to the user.
+    EXPECT_THAT(messages.Take(), testing::AnyOf(testing::IsEmpty(),
+                                                testing::ElementsAre(DaoStandIn::kInjectedError)));
+    EXPECT_THAT(db.Show("SELECT * FROM t"),
+                testing::AnyOf("1,x 3,n3", "1,n1 3,n3", "1,x 2,n2 3,n3", "1,n1 2,n2 3,n3"));
+    if (callsLeft > 0) {
+      EXPECT_EQ(db.Show("SELECT * FROM t"), "1,x 3,n3");
+      break;
+    }
+  }
+}
+
+TEST_F(DaoTest, WhatCannotBeOpenedIsReportedAndLeavesNoRecordsBehind) {
+  db.Run(InsertNumbered("t", 2));
+  Bind("t");
+  Bind("nowhere");
+  EXPECT_EQ(OneMessage(), "Item not found in this collection.");
+  Set(1, 2, "x");
+  EXPECT_EQ(db.Show("SELECT name FROM t"), "n1 n2");
+
+  Bind("SELECT nothing FROM t", Kind::Sql);
+  OneMessage();
+  EXPECT_EQ(Rows(), 0);
+
+  Request().Call("SetDatabaseFile", "lost.mdb", folder.Path(), "", "", 0);
+  Sheet().Call("RefreshExternalData");
+  EXPECT_EQ(OneMessage(), "Could not find file 'lost.mdb'.");
+}
+
+TEST_F(DaoTest, ControlsShareDatabasesAndTheLastOneClosesThem) {
+  db.Run(InsertNumbered("t", 2));
+  Bind("t");
+  HostedControl other(window, {});
+  Name(other.Call("Sheet", 0).Call("GetDatabaseRequest"), "t");
+  other.Call("Sheet", 0).Call("RefreshExternalData");
+  EXPECT_EQ(engine.databasesOpened, 1);
+
+  Request().Put("DatabaseConnect", "ODBC;DSN=Sales");
+  Sheet().Call("RefreshExternalData");
+  EXPECT_EQ(OneMessage(), "Item not found in this collection.");
+  ASSERT_EQ(engine.createdFiles.size(), 1U);
+  const auto temporaryExists = [&] {
+    return GetFileAttributes(engine.createdFiles[0].c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+
+  grid.Close();
+  EXPECT_EQ(other.Call("GetCellText", 2, 2, 0), "n2");
+  EXPECT_TRUE(temporaryExists());
+  other.Close();
+  EXPECT_FALSE(temporaryExists());
+  EXPECT_EQ(engine.openDatabases, 0);
+  EXPECT_EQ(engine.liveObjects, 0);
+}
+
+TEST_F(DaoTest, ClearingUnbindsABoundSheetAndEmptiesAnUnboundOne) {
+  db.Run(InsertNumbered("t", 2));
+  Set(0, 1, "heading");
+  grid.Call("ClearSheet", 0, true, false);
+  grid.Put("Rows", 2);
+  grid.Put("Columns", 2);
+  EXPECT_EQ(Text(0, 1), "");
+
+  Bind("t");
+  grid.Call("ClearSheet", 0, true, false);
+  EXPECT_EQ(Request().Get("RecordSource"), "");
+  EXPECT_EQ(engine.openRecordsets, 0);
+  EXPECT_EQ(db.Show("SELECT name FROM t"), "n1 n2");
+}
+
+TEST_F(DaoTest, ListsRefillAndSkipNulls) {
+  db.Run("CREATE TABLE goods(code TEXT, name TEXT, price DOUBLE)");
+  db.Run("INSERT INTO goods VALUES ('a', 'Tea', 1.5), (NULL, 'x', 2), ('b', NULL, 3)");
+  const Value request = CreateObjectOf(Build::kDao, "OCXDATABASEREQUEST");
+  const Value list = CreateObjectOf(Build::kDao, "OCXVALIDSTRINGS");
+  Name(request, "goods");
+  list.Call("SetDatabaseRequest", request.Object());
+  grid.Call("RegisterValidStringObject", "goods", list.Object());
+  list.Call("RefreshExternalData");
+  EXPECT_EQ(Entries(list), "a=Tea\t1.5 b=\t3");
+  EXPECT_EQ(engine.openRecordsets, 0);
+}
+
+TEST_F(DaoTest, TablesQueriesAndColumnsAreListed) {
+  CQVDAODataSource source;
+  CQVDatabaseRequest request;
+  request.databaseConnect = source.GetDefaultConnect();
+  request.databaseFile.fileName = folder.Path("test.mdb");
+  request.recordSource = "t";
+  request.recordSourceType = Kind::TableDef;
+  request.ListTables(&source);
+  EXPECT_EQ(engine.openDatabases, 0);
+  request.ListColumns(&source);
+
+  std::string text;
+  for (const auto& [name, kind] : request.tables) {
+    text += name + std::to_string(static_cast<int>(kind)) + " ";
+  }
+  for (const auto& [name, type] : request.columns) text += name + std::to_string(type) + " ";
+  EXPECT_EQ(text, "t1 everything2 some2 id4 name10 ");
+}
+
+TEST_F(DaoTest, AFieldsDefaultValueLosesItsQuotes) {
+  db.Run("CREATE TABLE e(id INTEGER PRIMARY KEY DEFAULT 5, a TEXT DEFAULT 'new', n INT DEFAULT 3)");
+  CQVDAODataSource source;
+  source.SetSheetSettings(std::make_unique<CQVGridSettings>(), 0);
+  source.GetDatabaseRequest(0)->databaseFile.fileName = folder.Path("test.mdb");
+  source.SetDatabaseConnect("Access", 0);
+  source.SetRecordSource("e", 0);
+  source.SetRecordSourceType(Kind::TableDef, 0);
+  source.OnSheetActivated(0);
+  std::string texts;
+  for (int column = 0; column < 4; ++column) texts += source.GetBoundCellText(0, column, 0) + ";";
+  EXPECT_EQ(texts, ";new;3;;");
+}
+
+class DaoWithoutEngineTest : public testing::Test, protected BoundControl {};
+
+TEST_F(DaoWithoutEngineTest, BindingGivesOneMessageAndTheSheetStaysUsable) {
+  OpenControl(Build::kDao);
+  Request().Put("DatabaseConnect", "ODBC;");
+  NameSource(Request(), Kind::TableDef, "t", RecordsetType::Dynaset);
+  Sheet().Call("RefreshExternalData");
+  EXPECT_EQ(OneMessage(), "The DAO database engine is not installed.");
+  Set(1, 1, "x");
+  EXPECT_EQ(Text(1, 1), "x");
+}
+
+}  // namespace
+}  // namespace qv

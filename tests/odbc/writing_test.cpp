@@ -1,0 +1,216 @@
+#include "odbc/odbc_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing::HasSubstr;
+
+class OdbcWriting : public OdbcTest {};
+INSTANTIATE_TEST_SUITE_P(On, OdbcWriting, BothEngines(), EngineName);
+
+TEST_P(OdbcWriting, EveryTypeIsWrittenAndReadAndTakesNull) {
+  const std::string longText(70'000, 'w');
+  const struct {
+    std::string type, typed, stored, shown;
+  } cases[] = {
+      {isPostgres ? "BOOLEAN" : "BIT", "1", "1", "1"},
+      {isPostgres ? "SMALLINT" : "TINYINT", "65", "65", "65"},
+      {"SMALLINT", "-7", "-7", "-7"},
+      {"INTEGER", " +42", "42", "42"},
+      {"BIGINT", "5000000000", "5000000000", "5000000000"},
+      {"REAL", "2.5", "2.5", "2.500000"},
+      {"DOUBLE PRECISION", "1e3", "1000", "1000.000000"},
+      {"NUMERIC(8,2)", "1.25", "1.25", isPostgres ? "1.25" : "1.250000"},
+      {"DATE", "2/3/2001", "2001-02-03", "2/3/2001"},
+      {"TIME", "1:05:09 PM", "13:05:09", "1:05:09 PM"},
+      {"TIMESTAMP", "2/3/2001 4:05:06 PM", "2001-02-03 16:05:06", "2/3/2001"},
+      {"CHAR(9)", "a'; --?\"b", "a'; --?\"b", "a'; --?\"b"},
+      {"VARCHAR(400)", std::string(300, 'v'), std::string(300, 'v'), std::string(300, 'v')},
+      {"TEXT", longText, longText, longText}};
+  // With a key a record is changed by a statement; without, PostgreSQL's is through the cursor.
+  for (const std::string key : {" PRIMARY KEY", ""}) {
+    std::string columns = "id INTEGER" + key;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      columns += ", c" + std::to_string(i) + " " + cases[i].type;
+    }
+    const std::string table = key.empty() ? "plain" : "keyed";
+    db.Run("CREATE TABLE " + table + "(" + columns + ")");
+    db.Run("INSERT INTO " + table + "(id) VALUES (1)");
+    Bind(table);
+    for (int i = 0; i < std::ssize(cases); ++i) {
+      SCOPED_TRACE(table + " " + cases[i].type);
+      const std::string select = "SELECT c" + std::to_string(i) + " FROM " + table;
+      Set(1, i + 2, cases[i].typed);
+      EXPECT_TRUE(db.Show(select).starts_with(cases[i].stored)) << db.Show(select).substr(0, 50);
+      EXPECT_TRUE(Text(1, i + 2) == cases[i].shown) << Text(1, i + 2).substr(0, 50);
+      Sheet().Call("RefreshExternalData");
+      EXPECT_TRUE(Text(1, i + 2) == cases[i].shown) << Text(1, i + 2).substr(0, 50);
+      Set(1, i + 2, "");
+      EXPECT_EQ(db.Show(select) + Text(1, i + 2), "NULL");
+      ExpectNoMessage();
+    }
+  }
+}
+
+TEST_P(OdbcWriting, BinaryFieldsAreNeitherShownNorWritten) {
+  db.Run(std::string("CREATE TABLE t(name TEXT, data ") + (isPostgres ? "BYTEA)" : "BLOB)"));
+  db.Run(std::string("INSERT INTO t VALUES ('a', ") +
+         (isPostgres ? "decode(repeat('ab', 500), 'hex'))" : "randomblob(500))"));
+  const std::string before = db.Show("SELECT data FROM t");
+  Bind("t");
+  Set(1, 2, "x");
+  Set(1, 1, "b");
+  EXPECT_EQ(RowText(1), "b,Binary Data");
+  EXPECT_EQ(db.Show("SELECT name, data FROM t"), "b," + before);
+}
+
+TEST_P(OdbcWriting, ARefusedTextGivesOneMessageAndChangesNothing) {
+  for (const std::string key : {" PRIMARY KEY", ""}) {
+    const std::string table = key.empty() ? "plain" : "keyed";
+    db.Run("CREATE TABLE " + table + "(id INTEGER" + key +
+           ", x REAL, day DATE, name VARCHAR(9) NOT NULL CHECK (name <> 'bad'))");
+    db.Run("INSERT INTO " + table + " VALUES (1, 0.5, '2001-02-03', 'a')");
+    Bind(table);
+    const struct {
+      int column;
+      const char *text, *message;
+    } cases[] = {{1, "abc", "Please enter an integer."}, {1, "5000000000", "an integer"},
+                 {2, "1.5x", "Please enter a number."},  {3, "13/45/2001", "Invalid Date."},
+                 {3, "2/30/2001", "Invalid Date."},      {4, "bad", "constraint"}};
+    for (const auto& [column, text, message] : cases) {
+      SCOPED_TRACE(table + " " + text);
+      Set(1, column, text);
+      EXPECT_THAT(OneMessage(), HasSubstr(message));
+      EXPECT_EQ(RowText(1), "1,0.500000,2/3/2001,a");
+    }
+    Set(1, 4, "");
+    EXPECT_EQ(db.Show("SELECT * FROM " + table), "1,0.5,2001-02-03,");
+  }
+}
+
+TEST_P(OdbcWriting, OneOfSeveralEqualRecordsIsChangedOrDeleted) {
+  db.Run("CREATE TABLE t(a INTEGER, b TEXT)");
+  db.Run("INSERT INTO t VALUES (1, 'x'), (1, 'x'), (1, 'x'), (2, 'p'), (3, 'q'), (4, 'r')");
+  Bind("t", RecordsetType::Snapshot);
+  Set(2, 2, "y");
+  Set(2, 2, "z");
+  EXPECT_EQ(RowText(0) + " " + ColumnText(2), "a,b x z x p q r");
+  Sheet().Call("DeleteRow", 3, 3);
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY b"), "4,r 1,x 1,z");
+
+  // The requery may have brought the records in another order.
+  for (int row = 1; row < Rows(); ++row) Set(row, 2, Text(row, 2) + Text(row, 1));
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY b"), "4,r4 1,x1 1,z1");
+}
+
+TEST_P(OdbcWriting, AStatementIsWrittenOnlyWhereItsRecordsCanBeTold) {
+  db.Run("CREATE TABLE t(a INTEGER, b INTEGER, c TEXT, d TEXT, PRIMARY KEY (a, b))");
+  const struct {
+    const char *source, *after;
+  } cases[] = {
+      {"SELECT d AS c, b AS a, a AS b FROM t ORDER BY 2", "c,d c,x"},
+      {"SELECT c, a FROM t ORDER BY b", isPostgres ? "c,d x,d" : "c,d c,d"},
+      {"SELECT y.c, x.a, x.b FROM t x JOIN t y ON x.b <> y.b", "c,d c,d"},
+      {"v", "c,d c,d"},
+  };
+  db.Run("CREATE VIEW v AS SELECT max(c) AS c, b FROM t GROUP BY b");
+  for (const auto& [source, after] : cases) {
+    db.Run("DELETE FROM t");
+    db.Run("INSERT INTO t VALUES (1, 1, 'c', 'd'), (1, 2, 'c', 'd')");
+    Bind(source);
+    EXPECT_EQ(Rows(), 3) << source;
+    Set(2, 1, "x");
+    EXPECT_EQ(db.Show("SELECT c, d FROM t ORDER BY b"), after) << source;
+    ExpectNoMessage();
+  }
+}
+
+TEST_P(OdbcWriting, TheKeyItselfCanChangeAndAVanishedRecordIsReported) {
+  MakeNumbered(3);
+  Bind("t", RecordsetType::Snapshot);
+  Set(1, 1, "10");
+  Set(1, 2, "moved");
+  db.Run("DELETE FROM t WHERE id = 2");
+  Set(2, 2, "gone");
+  EXPECT_THAT(OneMessage(), HasSubstr("no longer"));
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "3,n3 10,moved");
+}
+
+TEST_P(OdbcWriting, AReadOnlyRequestTakesNothing) {
+  MakeNumbered(2);
+  Request().Put("ReadOnly", true);
+  Bind("t");
+  EXPECT_EQ(grid.Get("DefaultCellType"), "CQVGridCellObject");
+  Set(1, 2, "x");
+  Sheet().Call("DeleteRow", 1, 1);
+  EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
+  EXPECT_EQ(db.Show("SELECT name FROM t") + " " + ColumnText(2), "n1 n2 n1 n2");
+}
+
+TEST_P(OdbcWriting, TheAddRowInsertsEveryBoundColumnOnceItIsRight) {
+  db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
+         " PRIMARY KEY, name TEXT CHECK (name <> 'bad'), n INTEGER)");
+  db.Run("INSERT INTO t(name) VALUES ('a')");
+  grid.Put("AddRow", true);
+  Bind("t");
+  Sheet().Call("InsertColumn", 2, 1, 1);
+
+  Type(2, 3, "bad");
+  Type(2, 2, "note");
+  Type(2, 4, "x");
+  GoTo(1, 1);
+  EXPECT_EQ(OneMessage(), "Please enter an integer.");
+  Type(2, 4, "7");
+  GoTo(1, 1);
+  EXPECT_THAT(OneMessage(), HasSubstr("constraint"));
+  EXPECT_EQ(db.Show("SELECT name FROM t"), "a");
+
+  Type(2, 3, "b");
+  GoTo(1, 1);
+  EXPECT_EQ(db.Show("SELECT name, n FROM t ORDER BY id"), "a,NULL b,7");
+  EXPECT_THAT(RowText(2), testing::MatchesRegex(".,note,b,7"));
+  EXPECT_EQ(Rows(), 4);
+
+  Type(3, 3, "dropped");
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(ColumnText(3) + " " + db.Show("SELECT COUNT(*) FROM t"), "a b - 2");
+}
+
+TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
+  MakeNumbered(200);
+  Bind("SELECT * FROM t ORDER BY id");
+  Sheet().Call("InsertColumn", 1, 1, 1);
+  Set(4, 1, "note");
+  Sheet().Call("DeleteRow", 60, 5);
+  Sheet().Call("DeleteRow", 2, 2);
+  EXPECT_EQ(db.Show("SELECT id FROM t WHERE id < 6 OR id BETWEEN 59 AND 62 ORDER BY id"),
+            "1 4 5 59 61 62");
+  EXPECT_EQ(RowText(2), "note,4,n4");
+  DragToEnd();
+  EXPECT_EQ(Rows(), 198);
+}
+
+TEST_P(OdbcWriting, ADeletionThatFailsHalfwayRemovesOnlyTheRowsThatWent) {
+  attributes += ";FKSupport=1";
+  MakeNumbered(4);
+  db.Run("CREATE TABLE child(parent INTEGER REFERENCES t(id))");
+  db.Run("INSERT INTO child VALUES (3)");
+  Bind("t");
+  Sheet().Call("DeleteRow", 2, 3);
+  EXPECT_THAT(OneMessage(), HasSubstr("constraint"));
+  EXPECT_EQ(ColumnText(1), "1 3 4");
+  EXPECT_EQ(db.Show("SELECT id FROM t ORDER BY id"), "1 3 4");
+}
+
+TEST(OdbcUnboundTest, RowsAreDeletedInMemory) {
+  const TestFrame window;
+  const HostedControl grid(window, {.build = Build::kOdbc});
+  grid.Put("Rows", 4);
+  for (int row = 1; row <= 3; ++row) grid.Call("SetCellText", row, 1, 0, std::to_string(row));
+  grid.Call("Sheet", 0).Call("DeleteRow", 2, 1);
+  EXPECT_EQ(grid.Call("GetCellText", 2, 1, 0), "3");
+  EXPECT_EQ(grid.Get("Rows"), 3);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,114 @@
+// A hosted control whose first sheet is to be bound to a database, as a host would use it.
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "model/database_request.h"
+#include "support/container.h"
+
+namespace qv {
+
+class BoundControl {
+ protected:
+  void OpenControl(Build build, bool userMode = true) {
+    grid.Open({.build = build, .userMode = userMode, .bounds = {0, 0, 700, 300}});
+    grid.Put("DefaultCellType", "CQVEditCell");
+  }
+
+  Value Sheet(int sheet = 0) const { return grid.Call("Sheet", sheet); }
+  Value Request(int sheet = 0) const { return Sheet(sheet).Call("GetDatabaseRequest"); }
+  static void NameSource(const Value& request, RecordSourceType kind, const std::string& source,
+                         RecordsetType type) {
+    request.Put("RecordSourceType", kind);
+    request.Put(kind == RecordSourceType::Sql ? "SQL" : "RecordSource", source);
+    request.Put("RecordsetType", type);
+  }
+
+  int Rows(int sheet = 0) const {
+    PumpMessages();
+    return Sheet(sheet).Get("NumRows").Int();
+  }
+  std::string Text(int row, int column, int sheet = 0) const {
+    return grid.Call("GetCellText", row, column, sheet).Text();
+  }
+  void Set(int row, int column, const std::string& text) const {
+    grid.Call("SetCellText", row, column, 0, text);
+  }
+  // The data columns' texts, joined by commas.
+  std::string RowText(int row) const {
+    std::string text;
+    for (int column = 1; column < grid.Get("Columns").Int(); ++column) {
+      text += (column > 1 ? "," : "") + Text(row, column);
+    }
+    return text;
+  }
+  // The texts below the header, joined by blanks; "-" for an empty one.
+  std::string ColumnText(int column) const {
+    std::string text;
+    for (int row = 1; row < Rows(); ++row) {
+      const std::string cell = Text(row, column);
+      text += (row > 1 ? " " : "") + (cell.empty() ? "-" : cell);
+    }
+    return text;
+  }
+
+  void GoTo(int row, int column) {
+    grid.Focus();
+    grid.Call("SetCurrentCell", row, column, true);
+    PumpMessages();
+  }
+  // Replaces the cell's text at the keyboard, and leaves it for its neighbour.
+  void Type(int row, int column, const std::string& text) {
+    GoTo(row, column);
+    PressKey(VK_F2);
+    SendMessage(GetFocus(), EM_SETSEL, 0, -1);
+    TypeText(text);
+    GoTo(row, column == 1 ? 2 : 1);
+  }
+  // Drags the scroll box as far down as it goes.
+  void DragToEnd() const {
+    for (HWND bar = nullptr; (bar = FindWindowEx(grid.Window(), bar, "SCROLLBAR", nullptr));) {
+      if ((GetWindowLong(bar, GWL_STYLE) & SBS_VERT) == 0) continue;
+      SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+      GetScrollInfo(bar, SB_CTL, &info);
+      const int end = info.nMax - std::max(0, static_cast<int>(info.nPage) - 1);
+      SendMessage(grid.Window(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, end),
+                  reinterpret_cast<LPARAM>(bar));
+    }
+    PumpMessages();
+  }
+
+  // "a=x b=y" for a list whose strings a and b have the values x and y.
+  static std::string Entries(const Value& list) {
+    std::string text;
+    for (int index = 0; !list.Call("GetValidString", index).Text().empty(); ++index) {
+      text += (index > 0 ? " " : "") + list.Call("GetValidString", index).Text() + "=" +
+              list.Call("GetItemDataString", index).Text();
+    }
+    return text;
+  }
+
+  // The message box since the last call, of which there must be exactly one.
+  std::string OneMessage() {
+    PumpMessages();
+    const std::vector<std::string> texts = messages.Take();
+    if (texts.size() != 1) ADD_FAILURE() << "Messages: " << testing::PrintToString(texts);
+    return texts.empty() ? "" : texts[0];
+  }
+  void ExpectNoMessage() { EXPECT_THAT(messages.Take(), testing::IsEmpty()); }
+
+  MessageBoxLog messages;
+  TestFrame window;
+  HostedControl grid{window};
+};
+
+// Fills a table (id, name) with 1 "n1" to `count`.
+inline std::string InsertNumbered(const std::string& table, int count) {
+  return "INSERT INTO " + table +
+         "(id, name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+         std::to_string(count) + ") SELECT i, 'n' || i FROM n";
+}
+
+}  // namespace qv
