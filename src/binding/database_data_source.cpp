@@ -149,7 +149,7 @@ void DatabaseDataSource::LoadMoreRecords(const BoundSheet& bound) {
 void DatabaseDataSource::ReadAhead(const BoundSheet& bound, int row, int margin) {
   CSheet& sheet = *bound.sheet;
   // A record that is being typed has the row after the last loaded one.
-  if (sheet.Fill().noMoreData || GetEditMode().active) return;
+  if (sheet.Fill().noMoreData || IsAddingRow(sheet)) return;
   if (row - sheet.FixedCount(Axis::Row) <= sheet.Fill().highWaterMark - margin) return;
   LoadMoreRecords(bound);
   sheet.CountLoadedRows();
@@ -213,7 +213,7 @@ bool DatabaseDataSource::FillCache(int sheet) {
   const BoundSheet bound = Bound(sheet);
   if (!bound) return CCellDataMap::FillCache(sheet);
   if (IsDesignMode() || !bound.records->IsOpen() || !bound.sheet->GetSettings()) return false;
-  if (GetEditMode().active) return false;
+  if (IsAddingRow(*bound.sheet)) return false;
   try {
     return ScrollToLastRecord(bound);
   } catch (const DatabaseError& error) {

@@ -81,7 +81,7 @@ void DatabaseDataSource::SetCellText(int row, int column, const std::string& tex
   CSheet& target = *bound.sheet;
   const bool isHeader =
       row < target.FixedCount(Axis::Row) || column < target.FixedCount(Axis::Column);
-  const bool isCommit = column == kCommitColumn && GetEditMode().active;
+  const bool isCommit = column == kCommitColumn && IsAddingRow(target);
   const bool isField = !isHeader && target.GetColumnField(column) >= 0;
   if (isField && IsDesignMode()) return;
   if (!bound) return target.SetCellText(row, column, text);
@@ -115,9 +115,9 @@ bool DatabaseDataSource::DeleteRows(int row, int count, int sheet) {
   if (count < 1) return false;
 
   // A record that is still being typed is not in the database.
-  const AddRowState adding = GetEditMode();
-  const bool reachesNewRow = adding.active && adding.row >= row && adding.row < row + count;
-  const int records = reachesNewRow ? adding.row - row : count;
+  const bool adding = IsAddingRow(target);
+  const int newRow = GetEditMode().row;
+  const int records = adding && newRow >= row ? std::min(count, newRow - row) : count;
   if (records == 0) return target.DeleteRows(row, count);
   if (IsDesignMode()) return false;
 
@@ -134,7 +134,7 @@ bool DatabaseDataSource::DeleteRows(int row, int count, int sheet) {
   const int loaded = target.Fill().highWaterMark;
   target.Fill().highWaterMark = std::max(0, loaded - deleted);
   Requery(bound);
-  if (target.Owner() != this || adding.active || !bound.records->IsOpen()) return complete;
+  if (target.Owner() != this || adding || !bound.records->IsOpen()) return complete;
   try {
     OnRecordsDeleted(bound, loaded);
   } catch (const DatabaseError& error) {

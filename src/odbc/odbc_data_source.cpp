@@ -73,6 +73,10 @@ void CQVODBCDataSource::PrepareSheet(const BoundSheet& bound) {
   settings.scrollPos.columns = settings.fixed.columns;
   if (bound.sheet->GetDatabaseRequest().readOnly) {
     settings.defaultCellType = CQVGridCellObject::kClassName;
+    // Where a sheet has mappings, the grid goes by them.
+    if (CQVGCOMappings* mappings = bound.sheet->GetGCOMappings()) {
+      mappings->defaultClass = settings.defaultCellType;
+    }
   }
 }
 

@@ -136,6 +136,29 @@ TEST_P(OdbcWriting, TheKeyItselfCanChangeAndAVanishedRecordIsReported) {
   EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "3,n3 10,moved");
 }
 
+TEST_P(OdbcWriting, ARecordWithoutAKeyThatHasVanishedIsReportedToo) {
+  db.Run("CREATE TABLE t(name TEXT)");
+  db.Run("INSERT INTO t VALUES ('a'), ('b'), ('c')");
+  Bind("t");
+  db.Run("DELETE FROM t WHERE name = 'b'");
+  Set(2, 1, "x");
+  OneMessage();
+  Sheet().Call("DeleteRow", 2, 1);
+  OneMessage();
+  EXPECT_EQ(db.Show("SELECT name FROM t"), "a c");
+}
+
+TEST_P(OdbcWriting, ATypedTextThatIsRefusedCanBeCorrected) {
+  MakeNumbered(2);
+  Bind("t");
+  Type(1, 1, "abc");
+  EXPECT_EQ(OneMessage(), "Please enter an integer.");
+  SendMessage(GetFocus(), EM_SETSEL, 0, -1);
+  TypeText("5");
+  GoTo(2, 2);
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "2,n2 5,n1");
+}
+
 TEST_P(OdbcWriting, AReadOnlyRequestTakesNothing) {
   MakeNumbered(2);
   Request().Put("ReadOnly", true);
