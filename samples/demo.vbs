@@ -10,7 +10,7 @@ Const qvHORZ_ALIGN_LEFT = 0, qvHORZ_ALIGN_CENTER = 1, qvHORZ_ALIGN_RIGHT = 2
 Const Navy = &H5F3A1F, PaleBlue = &HFBF3EC, PaleGrey = &HF4F1EF, LineGrey = &HDDD6D1
 Const Green = &H3C7A1E, Red = &H2B2BC0
 
-Dim sheetsUsed
+Dim sheetsUsed, lastRow, lastColumn
 sheetsUsed = 0
 
 Grid.ShowTabs = True
@@ -25,6 +25,7 @@ Function NewSheet(name)
   Set sheet = Grid.Sheet(sheetsUsed)
   sheetsUsed = sheetsUsed + 1
 
+  Grid.DockedRows = 0
   sheet.Name = name
   sheet.CellType = qvEditCell
   sheet.FontName = "Arial"
@@ -45,6 +46,13 @@ End Sub
 
 Sub Align(span, horizontal)
   span.SetAlignment qvVERT_ALIGN_CENTER, horizontal, False
+End Sub
+
+' A span with a font of its own takes nothing from the sheet's, so the size is given too.
+Sub Emphasize(span, color)
+  span.FontBold = True
+  span.FontSize = 9
+  span.TextColor = color
 End Sub
 
 ' Two rows of headers, a locked column of names, and a docked row of totals that follows edits.
@@ -69,8 +77,9 @@ Sub BuildSalesSheet(sheet)
   For column = FirstMonth To LastMonth Step 3
     sheet.GroupCells 0, column, 0, column + 2
   Next
-  sheet.Rows(0, 1).FontBold = True
-  sheet.Rows(0, 1).TextColor = Navy
+  Emphasize sheet.Rows(0, 1), Navy
+  Align sheet.Rows(0, 1), qvHORZ_ALIGN_CENTER
+  Align sheet.Column(0), qvHORZ_ALIGN_CENTER
 
   sheet.SetColWidth 1, 140, qvPIXELS
   Align sheet.Column(1), qvHORZ_ALIGN_LEFT
@@ -95,11 +104,8 @@ Sub BuildSalesSheet(sheet)
   Next
 
   Grid.DockedRows = 1
-  With sheet.Row(qvDOCKEDROW)
-    .BackColor = Navy
-    .TextColor = vbWhite
-    .FontBold = True
-  End With
+  sheet.Row(qvDOCKEDROW).BackColor = Navy
+  Emphasize sheet.Row(qvDOCKEDROW), vbWhite
   sheet.Range(qvDOCKEDROW, 1, qvDOCKEDROW, LastMonth).Protected = True
   sheet.Cell(qvDOCKEDROW, 1).Text = "Total"
   For column = FirstMonth To LastMonth
@@ -117,7 +123,7 @@ Sub UpdateTrend(sheet, row)
   Dim january, trend
   january = Amount(sheet.Cell(row, 3))
   trend = 0
-  If january <> 0 Then trend = Round(Amount(sheet.Cell(row, 14)) / january - 1, 3)
+  If january <> 0 Then trend = Int(1000 * (Amount(sheet.Cell(row, 14)) / january - 1)) / 1000
   With sheet.Cell(row, 2)
     .Text = Replace(trend, ",", ".")
     If trend < 0 Then .TextColor = Red Else .TextColor = Green
@@ -133,10 +139,15 @@ Sub UpdateTotal(sheet, column)
   sheet.Cell(qvDOCKEDROW, column).Text = total
 End Sub
 
-Sub Grid_OnCellDeactivate(row, column, editor, control)
-  If Grid.CurrentSheet <> "Sales" Or column < 3 Or row = qvDOCKEDROW Then Exit Sub
-  UpdateTrend Grid.ActiveSheet, row
-  UpdateTotal Grid.ActiveSheet, column
+' An edit has been stored by the time the current cell moves on.
+Sub Grid_SelChange(row, column, selection)
+  If Grid.CurrentSheet <> "Sales" Then Exit Sub
+  If lastRow >= 2 And lastRow <> qvDOCKEDROW And lastColumn >= 3 Then
+    UpdateTrend Grid.ActiveSheet, lastRow
+    UpdateTotal Grid.ActiveSheet, lastColumn
+  End If
+  lastRow = row
+  lastColumn = column
 End Sub
 
 ' Input masks: click a telephone number, an account or a PIN, and type.
@@ -148,8 +159,9 @@ Sub BuildContactsSheet(sheet)
   FillRow sheet, 2, "Jonas Lindqvist|North Pier Cafe|(312) 555-0187|NP-1177|9034"
   FillRow sheet, 3, "Mei Tanaka|Leaf and Kettle|(415) 555-0132|LK-3920|1756"
   FillRow sheet, 4, "Rafael Duarte|Corner Bakery|(646) 555-0159|CB-0568|6203"
-  sheet.Row(0).FontBold = True
-  sheet.Row(0).TextColor = Navy
+  Emphasize sheet.Row(0), Navy
+  Align sheet.Row(0), qvHORZ_ALIGN_LEFT
+  Align sheet.Column(0), qvHORZ_ALIGN_CENTER
   sheet.Column(0).CellType = qvNumberedHeaderCell
   sheet.Columns(1, 3).SetWidth 150, qvPIXELS
   Align sheet.Columns(1, 5), qvHORZ_ALIGN_LEFT

@@ -9,6 +9,7 @@ Set sheet = Grid.Sheet(0)
 sheet.NumRows = 17
 sheet.NumColumns = 10
 sheet.FontName = "Arial"
+sheet.FontSize = 10
 sheet.Rows(1, 16).SetHeight 26, qvPIXELS
 sheet.Columns(1, 9).SetWidth 85, qvPIXELS
 
@@ -31,7 +32,7 @@ Labelled(3, 1, "Bold").FontBold = True
 Labelled(3, 2, "Italic").FontItalic = True
 Labelled(3, 3, "Underlined").FontUnderline = True
 Labelled(3, 4, "Struck out").FontStrikeThru = True
-Labelled(3, 5, "Courier").FontName = "Courier New"
+Labelled(3, 5, "Times").FontName = "Times New Roman"
 Labelled(3, 6, "Red").TextColor = vbRed
 
 ' The three vertical alignments by the three horizontal ones, dotted within and outlined without.
@@ -50,7 +51,7 @@ sheet.Row(12).BackColor = RGB(255, 248, 220)
 sheet.Range(12, 1, 12, 3).CellType = qvFlotingPointCell
 Labelled(12, 1, "12.345").Format = "0.0"
 Labelled(12, 2, "12.345").Format = "$0.00"
-Labelled(12, 3, "12.345").Format = "#,##0%"
+Labelled(12, 3, "12.345").Format = "+000.00"
 
 ' CellSettings copies all of a cell's formatting at once.
 sheet.Range(14, 1, 14, 2).CellSettings = sheet.Cell(1, 1).CellSettings

@@ -1,12 +1,12 @@
 // Most properties read the sheet on display and write it. Many also become the default of new
 // sheets, and with that what the container stores.
 #include "control/control_properties.h"
-#include "control/automation/cell_type_numbers.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 
+#include "control/automation/cell_type_numbers.h"
 #include "control/ole_control.h"
 #include "control/sheet_commands.h"
 #include "framework/ui/resources.h"

@@ -24,10 +24,8 @@ End Function
 constexpr char kSheets[] = R"(
 Grid.InsertNewSheet 1, "Other"
 Grid.ActivateSheet 0
-For Each o In Array(S, Other)
-  o.NumRows = 6
-  o.NumColumns = 4
-Next
+S.NumRows = 6: S.NumColumns = 4
+Other.NumRows = 6: Other.NumColumns = 4
 For a = 1 To 5
   For b = 1 To 3
     S.Cell(a, b).CellText = Chr(96 + b) & a
