@@ -6,6 +6,7 @@ Const qvEditCell = 1, qvNumberedHeaderCell = 9, qvFlotingPointCell = 11
 Const qvPIXELS = 0, qvDOCKEDROW = 2147483646
 Const qvVERT_ALIGN_CENTER = 1
 Const qvHORZ_ALIGN_LEFT = 0, qvHORZ_ALIGN_CENTER = 1, qvHORZ_ALIGN_RIGHT = 2
+Const qvTABLEDEF = 1, qvDYNASET = 2
 
 Const Navy = &H5F3A1F, PaleBlue = &HFBF3EC, PaleGrey = &HF4F1EF, LineGrey = &HDDD6D1
 Const Green = &H3C7A1E, Red = &H2B2BC0
@@ -16,6 +17,7 @@ sheetsUsed = 0
 Grid.ShowTabs = True
 BuildSalesSheet NewSheet("Sales")
 BuildContactsSheet NewSheet("Contacts")
+BuildOrdersSheet NewSheet("Orders")
 Grid.ActivateSheet 0
 
 ' Returns an empty, current sheet in the style that they all share.
@@ -169,4 +171,27 @@ Sub BuildContactsSheet(sheet)
   sheet.Column(3).SetInputMask "(000) 000-0000"
   sheet.Column(4).SetInputMask ">LL-0000"
   sheet.Column(5).SetInputMask "Password"
+End Sub
+
+' A table of a SQLite file, through QuorvexOdbc. Edits are stored, and the last row adds a record.
+Sub BuildOrdersSheet(sheet)
+  With sheet.GetDatabaseRequest()
+    .DatabaseConnect = "ODBC;DRIVER=SQLite3;Database=build/demo.db;NoCreat=1"
+    .RecordSourceType = qvTABLEDEF
+    .RecordSource = "Orders"
+    .RecordsetType = qvDYNASET
+  End With
+  Grid.DockedRows = 0
+  Grid.AddRow = True
+  sheet.RefreshExternalData
+
+  sheet.Row(0).FontBold = True
+  sheet.Row(0).TextColor = Navy
+  sheet.Column(0).CellType = qvNumberedHeaderCell
+  sheet.Column(2).SetWidth 90, qvPIXELS
+  sheet.Column(6).CellType = qvFlotingPointCell
+  sheet.Column(6).Format = "$#,##0.00"
+  sheet.Column(6).SetWidth 90, qvPIXELS
+  Align sheet.Columns(1, 4), qvHORZ_ALIGN_LEFT
+  Align sheet.Columns(5, 6), qvHORZ_ALIGN_RIGHT
 End Sub

@@ -226,7 +226,7 @@ void DatabaseDataSource::ShowLastRecords(CSheet& sheet, int count) {
   sheet.Fill().highWaterMark = count;
   sheet.Fill().noMoreData = true;
   sheet.CountLoadedRows();
-  // The grid pulls this back to its last page.
+  // The grid pulls this back to the last row.
   sheet.GetSettings()->scrollPos.rows = sheet.GetSettings()->count.rows;
   sheet.NotifySettingsChanged(CSheet::Delivery::Post);
   sheet.NotifyRowCount(CSheet::Delivery::Post);

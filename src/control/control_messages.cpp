@@ -14,7 +14,9 @@ void SetRowCountFromSource(CQVGrid& grid, int count, int sheet) {
   // Records may have been deleted, or read anew, since the message was posted.
   const CQVDatabaseRequest* request = grid.GetDatabaseRequest(sheet);
   const CQVGridSettings* record = grid.GetGridSettings(sheet);
-  if (request && request->HasLiveSource() && record) count = record->count.rows;
+  const bool isBound =
+      request && (request->HasLiveSource() || grid.DataSource()->GetSheetRecordset(sheet));
+  if (isBound && record) count = record->count.rows;
 
   const bool viewIsGone = grid.IsCurrentSheet(sheet) && grid.FirstShown(Axis::Row) >= count;
   grid.SetNumRows(count, true, sheet);

@@ -59,13 +59,7 @@ void CSheet::Notify(Delivery delivery, UINT message, WPARAM wParam, LPARAM lPara
 
 void CSheet::NotifyRowCount(Delivery delivery) const {
   if (!owner_ || !settings_) return;
-  const UINT message = Messages().cacheUpdate;
-  // A count that is still in the queue would undo this newer one.
-  if (MSG older; delivery == Delivery::Send && owner_->GridWindow() &&
-                 PeekMessage(&older, owner_->GridWindow(), message, message, PM_NOREMOVE)) {
-    Notify(Delivery::Post, message, owner_->IndexOf(*this), settings_->count.rows);
-  }
-  Notify(delivery, message, owner_->IndexOf(*this), settings_->count.rows);
+  Notify(delivery, Messages().cacheUpdate, owner_->IndexOf(*this), settings_->count.rows);
 }
 
 void CSheet::NotifySettingsChanged(Delivery delivery) const {

@@ -118,7 +118,8 @@ bool CQVODBCDataSource::FillCache(int sheet) {
 }
 
 bool CQVODBCDataSource::ScrollToLastRecord(const BoundSheet& bound) {
-  if (OdbcRecords(*bound.records).IsAtEnd()) return false;
+  // With every row known, the grid's own scrolling gets to the right place.
+  if (bound.sheet->Fill().noMoreData) return false;
   CountRecords(bound, INT_MAX);
   ShowLastRecords(*bound.sheet, bound.sheet->Fill().highWaterMark);
   return true;

@@ -37,7 +37,6 @@ void CQVRecordset::Requery() {
   cursor_.reset();
   changed_.clear();
   position_ = -1;
-  atEnd_ = false;
   auto cursor = std::make_unique<OdbcStatement>(database_);
   cursor->RequestCursor(cursorType_,
                         writesThroughCursor_ ? SQL_CONCUR_ROWVER : SQL_CONCUR_READ_ONLY);
@@ -71,11 +70,12 @@ void CQVRecordset::DescribeFields() {
 bool CQVRecordset::PositionRecordset(int record) {
   if (record < 0 || !IsOpen()) return false;
   if (record == position_) return true;
-  atEnd_ = !Fetch(record);
-  position_ = atEnd_ ? kUnknownPosition : record;
-  return !atEnd_;
+  if (!Fetch(record)) return false;
+  position_ = record;
+  return true;
 }
 
+// Leaves the position unknown, as it is when the driver fails.
 bool CQVRecordset::Fetch(int record) {
   if (scrolls_) {
     const bool isNext = std::exchange(position_, kUnknownPosition) == record - 1;

@@ -29,8 +29,6 @@ class CQVRecordset final : public DatabaseRecordset {
   void Requery() override;
 
   bool PositionRecordset(int record) override;
-  // Whether the last move went past the last record.
-  bool IsAtEnd() const { return atEnd_; }
   std::string FieldToText(int field) override;
   void UpdateField(int field, const std::string& text) override;
   void Delete(int count, int& deleted) override;
@@ -60,7 +58,6 @@ class CQVRecordset final : public DatabaseRecordset {
   std::unique_ptr<OdbcStatement> cursor_;
   bool scrolls_ = false;
   int position_ = -1;
-  bool atEnd_ = false;
   std::vector<int> columnOfField_;  // A column of an unknown type is no field.
 
   std::optional<TableWriter> writer_;

@@ -156,8 +156,11 @@ TEST_F(SheetCells, TheHostMayRemoveTheSheetThatItIsFilling) {
 
 TEST_F(SheetCells, FetchedBlocksAreEmptiedAndBookmarksFound) {
   FillColumn("a b c d");
+  Sheet().BindColumn(1, 0);
+  Sheet().SetStoredText(1, 2, "unbound");
   Sheet().Fill().fetchedBlocks = {{1, 2}, {4, 1}};
   Sheet().ClearFetchedBlocks();
+  EXPECT_EQ(Sheet().GetStoredText(1, 2), "unbound");
   EXPECT_EQ(ColumnText(), "_ _ c");
 
   EXPECT_EQ(Sheet().AppendBookmarkRow(70), 1);

@@ -37,6 +37,10 @@ TEST_P(OdbcReading, DraggingToTheEndCountsEveryRecord) {
   Text(60, 1);
   Bind("SELECT * FROM t WHERE id < 4");
   EXPECT_EQ(Rows(), 4);
+
+  // Here the top is also the end, and going there must not hide any row.
+  GoTo(1, 1);
+  EXPECT_EQ(grid.Get("VScrollPos"), 1);
 }
 
 TEST_P(OdbcReading, ALargeTableIsReadThroughFromItsFirstBlock) {
