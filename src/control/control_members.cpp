@@ -53,6 +53,18 @@ void CopySheet(Control& control, short sheet, short before) {
   if (!control.ActivateSheet(original)) control.ReloadSheet();
 }
 
+// A sheet refuses to delete more rows than can scroll, so none is locked meanwhile.
+void DeleteDataRows(Control& control, int sheet) {
+  const auto setLocked = [&](int rows) {
+    control.UpdateSheet(sheet, [rows](CQVGridSettings& record) { record.locked.rows = rows; });
+  };
+  const CQVGridSettings* settings = control.SheetSettings(sheet);
+  const int locked = settings ? settings->locked.rows : 0;
+  setLocked(0);
+  const ScopeExit lockAgain([&] { setLocked(locked); });
+  control.DeleteRows(0, kWholeLine, false, sheet);  // This spares the headings and the add row.
+}
+
 void ClearSheet(Control& control, short index, bool clearHeadings, bool clearSettings) {
   const int sheet = control.ResolveSheet(index);
   if (!control.HasSheet(sheet)) return;
@@ -66,7 +78,7 @@ void ClearSheet(Control& control, short index, bool clearHeadings, bool clearSet
     control.ClearAllData(sheet);
     control.InvalidateControl();
   } else {
-    control.DeleteRows(0, kWholeLine, true, sheet);  // This spares the headings and the add row.
+    DeleteDataRows(control, sheet);
     control.InitBoundColumns(sheet);
     control.RecalcAndRedraw();
   }

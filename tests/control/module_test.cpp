@@ -13,6 +13,7 @@
 #include "framework/text.h"
 #include "support/container.h"
 #include "support/process.h"
+#include "support/type_info.h"
 
 namespace qv {
 namespace {
@@ -40,14 +41,6 @@ std::string GuidText(REFGUID guid) {
   std::array<wchar_t, 40> text{};
   StringFromGUID2(guid, text.data(), text.size());
   return Narrow(text.data());
-}
-
-TYPEATTR AttributesOf(ITypeInfo& type) {
-  TYPEATTR* attributes = nullptr;
-  ThrowIfFailed(type.GetTypeAttr(&attributes));
-  const TYPEATTR copy = *attributes;
-  type.ReleaseTypeAttr(attributes);
-  return copy;
 }
 
 std::string TypeName(ITypeInfo& owner, const TYPEDESC& type) {

@@ -169,6 +169,14 @@ void HostedControl::Load(const SavedState& state) {
   }
 }
 
+VARIANT HostedControl::GridSettings() const {
+  VARIANT value{};
+  DISPPARAMS none{};
+  ThrowIfFailed(Object()->Invoke(MemberKey("GridSettings").IdIn(*Object()), IID_NULL, 0,
+                                 DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr));
+  return value;
+}
+
 void HostedControl::Resize(int width, int height) {
   site_->SetBounds(RectAt(TopLeft(site_->Bounds()), {width, height}));
   PumpMessages();

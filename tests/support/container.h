@@ -29,7 +29,7 @@ namespace qv {
 enum class Build { kDao, kOdbc };
 inline constexpr Build kBothBuilds[] = {Build::kDao, Build::kOdbc};
 
-std::string NameOf(Build build);  // "QuorvexDao"
+std::string NameOf(Build build);                 // "QuorvexDao"
 std::string BuiltFile(const std::string& name);  // its path, beside the test program
 std::string LibraryPath(Build build);
 HRESULT CallEntryPoint(Build build, const char* name);  // one that takes no arguments
@@ -101,6 +101,8 @@ class HostedControl : public Value {
   void Reload(Medium medium = Medium::kStream);
   // Loads into the control that is open.
   void Load(const SavedState& state);
+  // The property as it comes: a Value could neither copy nor clear it.
+  VARIANT GridSettings() const;
 
   ControlSite& Site() const { return *site_.Get(); }  // ambients, verbs, bounds
   HWND Window() const { return site_->ControlWindow(); }

@@ -1,0 +1,299 @@
+// Saving a control and its data model, and getting them back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "control/archive_block.h"
+#include "framework/archive/file.h"
+#include "framework/text.h"
+#include "support/container.h"
+#include "support/temp_folder.h"
+#include "support/web_server.h"
+
+namespace qv {
+namespace {
+
+using testing::ElementsAre;
+
+// Two sheets that differ from a new one and from each other. The second is left current.
+constexpr std::string_view kFill = R"(
+Grid.ShowTabs = True: Grid.Rows = 5: Grid.Columns = 4: Grid.DefaultCellID = 1
+Grid.SetRangeText 0, 1, 2, 2, 0, "Item,Price;Tea,3;Jam,2", ",", ";"
+With Grid.Sheet(0)
+  .Cell(1, 1).BackColor = vbYellow: .Row(2).FontBold = True: .Column(1).SetWidth 20, 1
+End With
+Grid.InsertNewSheet 1, "Notes"
+Grid.ScrollBars = 2: Grid.SelectionMode = 1: Grid.OLEDragAndDrop = False
+Grid.DockedRows = 1: Grid.HeaderCellColor = vbCyan
+Grid.Sheet(1).NumRows = 50
+Grid.SetCellText 1, 1, 1, "note"
+)";
+
+class PersistenceTest : public ControlTest {
+ protected:
+  struct Sheet {
+    std::string values;
+    Picture picture;
+    bool operator==(const Sheet&) const = default;
+    friend void PrintTo(const Sheet& sheet, std::ostream* out) { *out << sheet.values; }
+  };
+
+  std::vector<Sheet> Sheets() {
+    std::vector<Sheet> sheets;
+    for (int sheet = 0; sheet < grid.Get("NumSheets").Int(); ++sheet) {
+      grid.Call("ActivateSheet", sheet);
+      grid.Call("SetCurrentCell", -1, -1, false);
+      grid.Call("Refresh");
+      PumpMessages();
+      std::string values = grid.Call("GetRangeText", 0, 0, 3, 3, sheet, ",", ";").Text();
+      for (const char* name : {"CurrentSheet", "Rows", "Columns", "ScrollBars", "SelectionMode",
+                               "OLEDragAndDrop", "DockedRows", "DefaultCellType", "ShowTabs"}) {
+        values += " " + grid.Get(name).Describe();
+      }
+      // Without the bottom edge: where the tabs end and the scroll bar begins is not saved.
+      sheets.push_back({values, Picture::OfWindow(grid.Window()).Crop({0, 0, 500, 280})});
+    }
+    return sheets;
+  }
+
+  std::vector<Sheet> Fill() {
+    grid.RunScript(kFill);
+    std::vector<Sheet> sheets = Sheets();
+    grid.TakeEvents();
+    return sheets;
+  }
+
+  Bytes SavedFile() {
+    grid.Call("SaveGridSettings", false, path);
+    return ReadFileBytes(path);
+  }
+
+  static VARIANT Tagged(VARTYPE type, void* handle) {
+    VARIANT value{};
+    value.vt = type;
+    value.byref = handle;
+    return value;
+  }
+
+  static PropertyBag& BagOf(const SavedState& state) {
+    return *std::get<ComPtr<PropertyBag>>(state);
+  }
+
+  test::TempFolder folder;
+  const std::string path = folder.Path("grid.qvs");
+  MessageBoxLog messages;
+};
+
+TEST_F(PersistenceTest, EveryMediumBringsTheSameControlBack) {
+  for (const Build build : kBothBuilds) {
+    for (const Medium medium : kAllMedia) {
+      grid.Open({.build = build});
+      grid.Put("OLEDropMode", 1);
+      const std::vector<Sheet> saved = Fill();
+      const SavedState state = grid.Save(medium);
+      grid.Open({.build = build, .state = state});
+      EXPECT_EQ(Sheets(), saved);
+      EXPECT_EQ(grid.Get("OLEDropMode"), 1);
+
+      // The defaults of new sheets are in the model too.
+      grid.Call("InsertNewSheet", 0, "new");
+      EXPECT_EQ(grid.Get("DockedRows"), 1);
+      grid.Load(state);
+      EXPECT_EQ(Sheets(), saved) << "loaded into a live control";
+    }
+  }
+  Sheets().front().picture.Save("reloaded");
+}
+
+TEST_F(PersistenceTest, AControlThatIsNeverShownSavesWhatItLoaded) {
+  const std::vector<Sheet> saved = Fill();
+  grid.Open({.activate = false, .state = grid.Save()});
+  grid.Open({.state = grid.Save()});
+  EXPECT_EQ(Sheets(), saved);
+}
+
+TEST_F(PersistenceTest, NamedPropertiesCountOnlyWhereThereIsNoModel) {
+  const SavedState state = grid.Save(Medium::kPropertyBag);
+  auto& values = BagOf(state).values;
+  for (const std::string_view name :
+       Split("PropertyFile WantOnGetCellText WantOnSetCellText Rows Columns GridLines ColSelect "
+             "RowSelect RowResize ColResize GridLineColor DisableNoScroll AutoSizeColumns "
+             "OLEDragAndDrop SizingRegionWidth ThumbScroll RowColUnits ShowTabs HeaderCellColor "
+             "AddRow DefaultCellType DockedRows DockedColumns ColumnDragStyle RowDragStyle "
+             "RangeDragStyle HwndBackColor TabControlStyle HiliteNoFocus ClipHeadings "
+             "ShowEditIndicators OLEDragMode OLEDropMode GridSettings ScrollBars",
+             " ")) {
+    EXPECT_TRUE(values.contains(std::string(name))) << name;
+  }
+  values["Rows"] = "12";
+  values["ScrollBars"] = 1;
+  values.erase("Columns");
+  const auto loaded = [&] {
+    grid.Open({.state = state});
+    return grid.RunScript("Result = Grid.Rows & \" \" & Grid.Columns & \" \" & Grid.ScrollBars");
+  };
+  EXPECT_EQ(loaded(), "2 2 3");
+  values.erase("GridSettings");
+  EXPECT_EQ(loaded(), "12 2 1");
+}
+
+TEST_F(PersistenceTest, ADamagedBlobFailsTheLoadAndChangesNothing) {
+  const SavedState state = grid.Save(Medium::kPropertyBag);
+  const std::string good = BagOf(state).values["GridSettings"].ToString();
+  const std::vector<Sheet> before = Fill();
+  for (const std::string& damaged :
+       {good.substr(0, good.size() - 2),              // Shorter than its length says.
+        "40000000" + good.substr(8, 0x80),            // An archive that ends too early.
+        good.substr(0, 20) + "58" + good.substr(22),  // An unknown class.
+        std::string("00")}) {
+    BagOf(state).values["GridSettings"] = damaged;
+    EXPECT_TRUE(FAILED(ErrorOf([&] { grid.Load(state); })));
+    EXPECT_EQ(Sheets(), before);
+  }
+}
+
+TEST_F(PersistenceTest, GridSettingsCarriesThePresentModelToAnotherControl) {
+  grid.Save();
+  const std::vector<Sheet> saved = Fill();
+  const VARIANT own = grid.GridSettings();
+  ASSERT_EQ(own.vt, VT_BLOB);
+  const GlobalMemory copy = ArchiveToGlobal(ArchiveFromGlobal(own.byref).value());
+  grid.Put("GridSettings", own);
+  EXPECT_EQ(Sheets(), saved);
+
+  grid.Open({.activate = false});
+  EXPECT_EQ(grid.GridSettings().byref, nullptr);
+  grid.Open();
+  grid.Put("GridSettings", Tagged(VT_VARIANT, copy.Get()));
+  EXPECT_EQ(grid.Query<IPersistStreamInit>()->IsDirty(), S_OK);
+  EXPECT_EQ(Sheets(), saved);
+  EXPECT_TRUE(ArchiveFromGlobal(copy.Get()));
+}
+
+TEST_F(PersistenceTest, GridSettingsRefusesWhatIsNotAWholeBlob) {
+  const Bytes archive = SavedFile();
+  const GlobalMemory whole = ArchiveToGlobal(archive);
+  const GlobalMemory oversized = ArchiveToGlobal(archive);
+  *LockedMemory(oversized.Get()).As<std::uint32_t>() = 0xFFFFFFFE;
+  const GlobalMemory truncated = ArchiveToGlobal(ByteView(archive).first(archive.size() / 2));
+  const std::vector<Sheet> before = Fill();
+
+  grid.Put("GridSettings", 5);
+  grid.Put("GridSettings", Tagged(VT_I8, whole.Get()));
+  grid.Put("GridSettings", Tagged(VT_BLOB, nullptr));
+  grid.Put("GridSettings", Tagged(VT_BLOB, ULongToHandle(5)));
+  grid.Put("GridSettings", Tagged(VT_BLOB, oversized.Get()));
+  EXPECT_TRUE(FAILED(ErrorOf([&] { grid.Put("GridSettings", Tagged(VT_BLOB, truncated.Get())); })));
+  EXPECT_EQ(Sheets(), before);
+}
+
+TEST_F(PersistenceTest, ASettingsFileBringsTheSheetsBackAndABadOneChangesNothing) {
+  const std::vector<Sheet> saved = Fill();
+  const Bytes archive = SavedFile();
+  grid.Open();
+  grid.Call("LoadGridSettings", path);
+  EXPECT_EQ(grid.Get("CurrentSheet"), "Sheet1");
+  EXPECT_EQ(Sheets(), saved);
+
+  WriteFileBytes(path, ByteView(archive).first(archive.size() - 1));
+  for (const std::string& bad : {path, folder.Path("missing"), std::string()}) {
+    grid.Call("LoadGridSettings", bad);
+    EXPECT_THAT(messages.Take(), ElementsAre("Error loading grid settings"));
+    EXPECT_EQ(grid.Get("Rows"), 50);
+    EXPECT_EQ(Sheets(), saved);
+  }
+}
+
+TEST_F(PersistenceTest, AFailedSaveKeepsTheEarlierFile) {
+  const Bytes earlier = SavedFile();
+  Fill();
+  {
+    HANDLE reader =
+        CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const ScopeExit close([&] { CloseHandle(reader); });
+    EXPECT_EQ(SavedFile(), earlier);
+  }
+  grid.Open({.activate = false});
+  EXPECT_EQ(SavedFile(), earlier) << "there is no model to save";
+  EXPECT_THAT(messages.Take(),
+              ElementsAre("Error storing grid settings", "Error storing grid settings"));
+  EXPECT_THAT(folder.Files(), ElementsAre("grid.qvs"));
+}
+
+TEST_F(PersistenceTest, TheHostProgramsResourceIsLoadedByName) {
+  for (const Build build : kBothBuilds) {
+    grid.Open({.build = build});
+    grid.Call("LoadGridSettings", "Prices");
+    EXPECT_EQ(grid.Call("GetRangeText", 1, 1, 2, 2, 0, ",", ";"), "Tea,3;Jam,2");
+    EXPECT_EQ(grid.Call("Sheet", 1).Get("NumRows"), 50);
+  }
+}
+
+TEST_F(PersistenceTest, PropertyFileTakesThePlaceOfTheStoredModel) {
+  const SavedState state = grid.Save(Medium::kPropertyBag);
+  const std::vector<Sheet> saved = Fill();
+  SavedFile();
+  BagOf(state).values["PropertyFile"] = path;
+  BagOf(state).values["GridSettings"] = "0100000000";
+  int sheetsWhenReady = 0;
+  grid.On("ReadyStateChange", [&](Event&) { sheetsWhenReady = grid.Get("NumSheets").Int(); });
+  grid.Open({.state = state});
+  ASSERT_TRUE(PumpUntil([&] { return sheetsWhenReady != 0; }));
+  EXPECT_EQ(sheetsWhenReady, 2);
+  EXPECT_EQ(grid.TakeEvents("ReadyStateChange"), "ReadyStateChange(4)");
+  EXPECT_EQ(Sheets(), saved);
+
+  // What is saved now holds the file's model.
+  grid.Put("PropertyFile", "");
+  grid.Reload();
+  EXPECT_EQ(Sheets(), saved);
+}
+
+TEST_F(PersistenceTest, APropertyFileThatIsNoUseChangesNothing) {
+  const Bytes archive = SavedFile();
+  WriteFileBytes(folder.Path("empty"), {});
+  WriteFileBytes(folder.Path("short"), ByteView(archive).first(archive.size() / 2));
+  const std::vector<Sheet> before = Fill();
+  for (const char* name : {"empty", "short", "missing"}) {
+    grid.Put("PropertyFile", folder.Path(name));
+    PumpMessages();
+    EXPECT_EQ(Sheets(), before) << name;
+  }
+  EXPECT_EQ(grid.TakeEvents("ReadyStateChange"), "");
+}
+
+TEST_F(PersistenceTest, APropertyFileArrivesFromAServerWhileTheControlWorks) {
+  const std::vector<Sheet> saved = Fill();
+  const Bytes archive = SavedFile();
+  const std::string body(archive.begin(), archive.end());
+  grid.Open();
+  WebServer server;
+  grid.Put("PropertyFile", server.Url());
+  server.BeginAnswer(body.size());
+  server.Send(body.substr(0, body.size() / 2));
+  PumpMessages();
+  EXPECT_EQ(grid.Get("NumSheets"), 1);
+
+  server.Send(body.substr(body.size() / 2));
+  server.HangUp();
+  ASSERT_TRUE(PumpUntil([&] { return !grid.TakeEvents("ReadyStateChange").empty(); }));
+  EXPECT_EQ(Sheets(), saved);
+}
+
+TEST_F(PersistenceTest, AControlCanGoWhileItsPropertyFileIsOnTheWayOrArriving) {
+  const Bytes archive = SavedFile();
+  const std::string body(archive.begin(), archive.end());
+  for (const bool inHandler : {false, true}) {
+    grid.Open();
+    grid.On("ReadyStateChange", [&](Event&) { grid.Close(); });
+    WebServer server;
+    grid.Put("PropertyFile", server.Url());
+    server.BeginAnswer(body.size());
+    if (!inHandler) grid.Close();
+    server.Send(body);
+    server.HangUp();
+    EXPECT_TRUE(PumpUntil([] { return CanUnloadNow(Build::kDao); })) << inHandler;
+  }
+}
+
+}  // namespace
+}  // namespace qv
