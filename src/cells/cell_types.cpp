@@ -1,8 +1,11 @@
 #include "cells/cell_types.h"
 
 #include "cells/button_cells.h"
+#include "cells/combo_box_cell.h"
 #include "cells/control_stream.h"
 #include "cells/date_time_cell.h"
+#include "cells/drop_down_grid.h"
+#include "cells/drop_down_list_cell.h"
 #include "cells/edit_cell.h"
 #include "cells/gauge_cells.h"
 #include "cells/label_header_cells.h"
@@ -23,10 +26,13 @@ void RegisterCellTypes() {
   RegisterCellClass(CellClassOf<CQVFloatCell>());
   RegisterCellClass(CellClassOf<CQVDateTimeCell>());
   RegisterCellClass(CellClassOf<CQVDialogPromptCell>());
+  RegisterCellClass(CellClassOf<CQVDropDownGrid>());
   RegisterCellClass(CellClassOf<CQVProgressCell>());
   RegisterCellClass(CellClassOf<CQVTrackBarCell>());
   RegisterCellClass(CellClassOf<CQVModBtnCell>());
   RegisterCellClass(CellClassOf<CQVEditCell>());
+  RegisterCellClass(CellClassOf<CQVDropDownListCell>());
+  RegisterCellClass(CellClassOf<CQVComboBoxCell>());
   RegisterCellClass(CellClassOf<CQVCheckBoxCell>());
   RegisterCellClass(CellClassOf<CQVRadioBtnCell>());
   RegisterCellClass(CellClassOf<CQVButtonCell>());

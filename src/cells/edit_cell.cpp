@@ -41,6 +41,10 @@ void CQVEditCell::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 void CQVEditCell::OnChar(UINT character, UINT repeat, UINT flags) {
   // The add row hands its first character back to the cell, whose editor may have it already.
   if (IsTyping() || !OpenForTyping(character)) return;
+  TypeOverText(character, MAKELPARAM(repeat, flags));
+}
+
+void CQVEditCell::TypeOverText(UINT character, LPARAM keyData) {
   const auto edit = Edit();
   edit->SetTextQuietly(ApplyMask({}));
   if (!mask_.IsEmpty()) {
@@ -48,7 +52,7 @@ void CQVEditCell::OnChar(UINT character, UINT repeat, UINT flags) {
     // The literal that a mask begins with is there already.
     if (!mask_.IsEditable(0) && edit->Text().starts_with(static_cast<char>(character))) return;
   }
-  SendMessage(edit->Hwnd(), WM_CHAR, character, MAKELPARAM(repeat, flags));
+  SendMessage(edit->Hwnd(), WM_CHAR, character, keyData);
 }
 
 void CQVEditCell::PositionEditor() {

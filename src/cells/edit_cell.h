@@ -53,11 +53,13 @@ class CQVEditCell : public EditingCell {
   // Marks the cell invalid and tells the user why. Returns false, for ValidateText.
   bool Refuse(UINT messageId);
 
+  bool IsTyping() const;
+  // Empties the open editor and types the character into it.
+  void TypeOverText(UINT character, LPARAM keyData);
+
   bool passKeys_ = true;
 
  private:
-  bool IsTyping() const;
-
   InputMask mask_;
 };
 

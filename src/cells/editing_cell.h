@@ -23,8 +23,8 @@ class EditingCell : public CQVGridCellObject {
   // Closes without validating or storing.
   void CancelEdit() override;
   void ShowEditor(bool show, bool takeFocus) override;
-  void CreateEditor(HWND parent) final;
-  void DestroyEditor() final;
+  void CreateEditor(HWND parent) override;
+  void DestroyEditor() override;
   void PositionEditor() override;
   RECT GetEditRect() const override;
   bool IsEditing() const override { return EditorWindow() != nullptr; }

@@ -2,6 +2,7 @@
 // Passing a message on fires a stock event, whose handler may close the control.
 #include "control/ole_control.h"
 #include "grid/cell_object.h"
+#include "grid/message_routing.h"
 #include "model/context_menu.h"
 
 namespace qv {
@@ -9,20 +10,11 @@ namespace {
 
 using CellPointer = std::shared_ptr<CQVGridCellObject>;
 
-// The first cell of a merged block stands for all of it, as long as it is on screen.
-CellPointer CellAt(CQVGrid& grid, POINT point) {
-  const CellPos hit = grid.HitTest(point).cell;
-  return grid.GetCellObject(hit.row, hit.column);
-}
-
 CellPointer CurrentCellObject(CQVGrid& grid) {
   return grid.GetCellObject(grid.CurrentRow(), grid.CurrentColumn());
 }
 
 bool TakesInput(const CellPointer& cell) { return cell && !cell->IsProtected(); }
-
-// Ctrl with Alt is how many keyboards type their further characters.
-bool IsCtrlCommand() { return IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU); }
 
 }  // namespace
 
@@ -36,15 +28,8 @@ void CQVOleControl::HandleLButtonDown(const Message& message) {
   const POINT point = message.Point();
   if (Contains(tabBar_.GetTabAreaRect(), point)) {
     tabBar_.OnLButtonDown(point);
-    return;
-  }
-  const CellPointer cell = CellAt(*this, point);
-  trackingCell_ = cell;
-  if (TakesInput(cell)) {
-    cell->OnLButtonDown(message.Keys(), point);
-  } else if (!cell) {
-    // The edge of a hidden last line lies outside every cell.
-    OnLButtonDown(message.Keys(), point);
+  } else {
+    RouteMouse(*this, message.id, message.Keys(), point);
   }
 }
 
@@ -52,27 +37,15 @@ void CQVOleControl::HandleLButtonUp(const Message& message) {
   ReleaseMouse();
   PassOn(message);
   if (!Hwnd()) return;
-  EndSelecting();
-
-  const POINT point = message.Point();
-  const CellPointer pressed = std::exchange(trackingCell_, {}).lock();
   if (tabBar_.IsDragging()) {
     tabBar_.OnLButtonUp();
-    return;
-  }
-  const CellPointer under = CellAt(*this, point);
-  if (!GetResize() && !under && !Contains(GetGridRect(), point)) return;
-  const CellPointer cell = pressed && !pressed->IsDisposed() ? pressed : under;
-  if (TakesInput(cell)) {
-    cell->OnLButtonUp(message.Keys(), point);
-  } else if (GetResize()) {
-    OnLButtonUp(message.Keys(), point);
+  } else {
+    RouteMouse(*this, message.id, message.Keys(), message.Point());
   }
 }
 
 void CQVOleControl::HandleLButtonDblClk(const Message& message) {
-  const CellPointer cell = CellAt(*this, message.Point());
-  if (TakesInput(cell)) cell->OnLButtonDblClk(message.Keys(), message.Point());
+  RouteMouse(*this, message.id, message.Keys(), message.Point());
   PassOn(message);
 }
 
@@ -80,29 +53,18 @@ void CQVOleControl::HandleMouseMove(const Message& message) {
   PassOn(message);
   if (!Hwnd()) return;
   const POINT point = message.Point();
-  CellPointer cell = GetTrackingCell();
-  if (GetResize()) {
-    OnMouseMove(message.Keys(), point);
-    return;
-  }
-  const bool overTabs = !cell && !IsSelecting() && Contains(tabBar_.GetTabAreaRect(), point);
-  if (overTabs || tabBar_.IsDragging()) {
+  const bool gridHasMouse = GetTrackingCell() || IsSelecting() || GetResize();
+  if (tabBar_.IsDragging() || (!gridHasMouse && Contains(tabBar_.GetTabAreaRect(), point))) {
     tabBar_.OnMouseMove(point);
-    return;
-  }
-  if (!cell) cell = CellAt(*this, point);
-  if (cell) {
-    cell->OnMouseMove(message.Keys(), point);
   } else {
-    OnMouseMove(message.Keys(), point);
+    RouteMouse(*this, message.id, message.Keys(), point);
   }
 }
 
 void CQVOleControl::HandleRButtonDown(const Message& message) {
   SetCapture(Hwnd());
   SetFocus(Hwnd());
-  const CellPointer cell = CellAt(*this, message.Point());
-  if (TakesInput(cell)) cell->OnRButtonDown(message.Keys(), message.Point());
+  RouteMouse(*this, message.id, message.Keys(), message.Point());
   PassOn(message);
 }
 
@@ -111,8 +73,8 @@ void CQVOleControl::HandleRButtonUp(const Message& message) {
   SetFocus(Hwnd());
   if (!Hwnd()) return;
   const POINT point = message.Point();
-  if (const CellPointer cell = CellAt(*this, point); cell || Contains(GetGridRect(), point)) {
-    if (TakesInput(cell)) cell->OnRButtonUp(message.Keys(), point);
+  if (CellAt(*this, point) || Contains(GetGridRect(), point)) {
+    RouteMouse(*this, message.id, message.Keys(), point);
     PassOn(message);
   } else if (const auto menu = GetContextMenu(kCurrentSheet)) {
     const POINT onScreen = MapPoint(point, Hwnd(), nullptr);
@@ -123,9 +85,7 @@ void CQVOleControl::HandleRButtonUp(const Message& message) {
 
 void CQVOleControl::ReleaseMouse() {
   const ScopedValue releasing(releasingMouse_, true);
-  if (GetCapture() == Hwnd()) ReleaseCapture();
-  KillTimer(Hwnd(), kAutoScrollTimer);
-  KillTimer(Hwnd(), kCellTickTimer);
+  ReleaseGridMouse(*this);
 }
 
 // A message box or another window has taken the mouse, so the button's release will not be seen.

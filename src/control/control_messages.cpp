@@ -1,8 +1,9 @@
 // The control's window procedure, and the messages by which cells and data sources reach the grid.
-#include "control/editor_commands.h"
 #include "control/ole_control.h"
 #include "control/sheet_commands.h"
 #include "grid/cell_object.h"
+#include "grid/editor_commands.h"
+#include "grid/message_routing.h"
 #include "model/data_source.h"
 #include "model/database_request.h"
 #include "model/grid_messages.h"
@@ -101,7 +102,6 @@ std::optional<LRESULT> CQVOleControl::HandleGridMessage(const Message& message) 
   const auto second = static_cast<int>(message.lParam);
 
   if (message.id == ids.fillDataCache) return FillCacheFromHost(first, second);
-  if (message.id == ids.controlCell) return reinterpret_cast<LRESULT>(GetActiveEditCell().get());
   if (message.id == ids.getColWidth) {
     return static_cast<LRESULT>(GetColWidth(first, SizeUnits::Chars, second));
   }
@@ -117,27 +117,16 @@ std::optional<LRESULT> CQVOleControl::HandleGridMessage(const Message& message) 
     } else {
       SetColWidth(first, static_cast<float>(characters), true, SizeUnits::Chars, sheet);
     }
-  } else if (message.id == ids.clearCachedDCs) {
-    DeleteCachedDCs();
-    if (!inEvent_) retiredModels_.clear();
   } else if (message.id == ids.refreshDesignTime) {
     memberBinding_.OnRefreshDesignTime();
-  } else if (message.id == ids.zapCell) {
-    CellCache().ReplaceCell(first, second);
   } else if (message.id == ids.gcoLostFocus) {
-    HandleEditorLostFocus(reinterpret_cast<HWND>(message.lParam));
+    if (EndEditOnFocusLoss(*this, reinterpret_cast<HWND>(message.lParam)))
+      NotifyFocusLost(GetFocus());
   } else {
-    return std::nullopt;
+    if (message.id == ids.clearCachedDCs && !inEvent_) retiredModels_.clear();
+    return RouteCellMessage(*this, message.id, message.wParam, message.lParam);
   }
   return 0;
-}
-
-void CQVOleControl::HandleEditorLostFocus(HWND next) {
-  if (const auto cell = GetCellObject(CurrentRow(), CurrentColumn())) cell->EndEdit();
-  if (!Hwnd() || !IsWindow(next) || GetParent(next) == Hwnd()) return;
-  RedrawSelection();
-  RedrawCurrentCell();
-  NotifyFocusLost(GetFocus());
 }
 
 }  // namespace qv

@@ -208,7 +208,6 @@ class CQVOleControl : public OleControl, public CQVGrid {
   void HandleCommand(const Message& message);
   void HandleScroll(Axis axis, const Message& message);
   std::optional<LRESULT> HandleGridMessage(const Message& message);
-  void HandleEditorLostFocus(HWND next);
 
   // control_events.cpp
   template <class... Args>

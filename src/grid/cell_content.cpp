@@ -152,6 +152,11 @@ void CQVGridCellObject::ShowPermanentEditor(const Canvas& canvas) {
 
 void CQVGridCellObject::DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) {
   ShowPermanentEditor(canvas);
+  DrawPictureAndText(canvas, frame, textArea);
+}
+
+void CQVGridCellObject::DrawPictureAndText(const Canvas& canvas, const RECT& frame,
+                                           const RECT& textArea) {
   if (canvas.IsPrinting()) CreateDrawFont(canvas.dc);
   const RECT area = DrawPicture(canvas, PartOnPage(*this, canvas, textArea));
   std::string text = ShownText();

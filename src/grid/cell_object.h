@@ -162,6 +162,7 @@ class CQVGridCellObject : public std::enable_shared_from_this<CQVGridCellObject>
   bool OpensOn(EditEvent click, POINT point) const;
   // An editor that is always shown is opened, and kept in place, by painting its cell.
   void ShowPermanentEditor(const Canvas& canvas);
+  void DrawPictureAndText(const Canvas& canvas, const RECT& frame, const RECT& textArea);
   // What the picture leaves of `area`, on the screen's scale.
   RECT AreaBesidePicture(const RECT& area) const;
   // DrawText's flags for the cell's alignment.

@@ -76,7 +76,8 @@ std::int64_t ScrollTarget(const CQVGrid& grid, Axis axis, int code, int position
 // False when the text is refused, which keeps its cell on screen.
 bool EndEditBeforeScrolling(CQVGrid& grid) {
   const auto cell = grid.GetCellObject(grid.CurrentRow(), grid.CurrentColumn());
-  if (!cell || !cell->IsEditing()) return true;
+  // A list can be open without an editor.
+  if (!cell || (!cell->IsEditing() && cell != grid.GetActiveEditCell())) return true;
   cell->EndEdit();
   if (grid.Hwnd()) UpdateWindow(grid.Hwnd());
   return !grid.IsCellInvalid();

@@ -15,6 +15,8 @@ inline constexpr int kFirstEditorId = 28400;
 // The buttons beside an editor.
 inline constexpr int kAcceptButtonId = 28126;
 inline constexpr int kDeleteButtonId = 28127;
+// The list box of a combo box cell.
+inline constexpr int kDropListId = 28047;
 
 // The first identifier from `first` on that no child of `parent` has.
 int FreeChildId(HWND parent, int first = kFirstEditorId);

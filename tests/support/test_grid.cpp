@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "framework/ui/gdi.h"
+#include "grid/editor_commands.h"
 #include "grid/header_cell.h"
 #include "model/grid_messages.h"
 
@@ -248,6 +249,9 @@ LRESULT TestGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       OnTimer(wParam);
+      return 0;
+    case WM_COMMAND:
+      HandleEditorCommand(*this, wParam, lParam);
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "cells/edit_cell.h"
-#include "control/editor_commands.h"
 #include "support/test_grid.h"
 
 namespace qv {
@@ -13,13 +12,6 @@ class EditedGrid : public TestGrid {
     RegisterCellClass(CellClassOf<CQVEditCell>());
     SetGridDefaultCellType(CellClassOf<CQVEditCell>(), true);
     SetShowAddRow(true, true, kCurrentSheet);
-  }
-
- private:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != WM_COMMAND) return TestGrid::WindowProc(message, wParam, lParam);
-    HandleEditorCommand(*this, wParam, lParam);
-    return 0;
   }
 };
 

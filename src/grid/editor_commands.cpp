@@ -1,4 +1,4 @@
-#include "control/editor_commands.h"
+#include "grid/editor_commands.h"
 
 #include <string>
 
@@ -13,7 +13,6 @@ namespace {
 
 // Child-window identifiers.
 constexpr int kLastEditorId = 28599;
-constexpr int kDropListId = 28047;
 
 std::string ComboItem(HWND combo, LRESULT index) {
   const LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, index, 0);
