@@ -66,6 +66,10 @@ HFONT CQVGridCellObject::FontForDpi(int dpi) const {
   font.lfStrikeOut = look_.fontStrikeThru ? 1 : 0;
   font.lfCharSet = DEFAULT_CHARSET;
   look_.fontName.copy(font.lfFaceName, LF_FACESIZE - 1);
+  // Without a size each device chooses its own, and paper should show what the screen does.
+  if (const int screenDpi = grid_->Metrics().dpi.rows; look_.fontSize == 0 && dpi != screenDpi) {
+    font.lfHeight = MulDiv(MeasureOnScreen(grid_->GetFont(font)).tmHeight, dpi, screenDpi);
+  }
   return grid_->GetFont(font);
 }
 

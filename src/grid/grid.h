@@ -573,10 +573,6 @@ class CQVGrid {
 
   // Null when the cell is off screen.
   std::shared_ptr<CQVGridCellObject> GetCellObject(int row, int column);
-  // The object that shows the cell on screen, if it has one. A printer grid asks its source.
-  virtual std::shared_ptr<CQVGridCellObject> FindScreenCell(CellPos cell) const {
-    return cellCache_.Find(cell);
-  }
   CGCOCache& CellCache() { return cellCache_; }
   // The next full update makes every cell object anew.
   void MarkCacheForRebuild() { cacheNeedsRebuild_ = true; }

@@ -61,7 +61,8 @@ void CQVGrid::RestoreGridSettings(const CQVGridSettings* record) {
   RestoreSelection(*record);
   SetCellInvalid(false);
   sheetMenu_ = LookupContextMenu(settings_.contextMenu);
-  if (Hwnd() != nullptr) CreateGdiObjects(settings_.font);
+  // A grid without a window has a font too, once its container has drawn it.
+  if (Hwnd() != nullptr || gridFont_ != nullptr) CreateGdiObjects(settings_.font);
   if (ready_) ScrollToOwnPosition(*this);
 }
 

@@ -41,9 +41,8 @@ void CQVGridRpt::CopyFromGrid(const CQVGrid& source) {
   RestoreScreenScale();
   CopyGridState(source);
   pages_.clear();
-  // A sheet that has never been shown has no default sizes yet.
-  const ScopedSelect font(GetGridDC(), GetFont(settings_.font));
-  DeriveDefaultSizes(GetGridDC());
+  // A sheet that is not on screen gets the default sizes that showing it would give it.
+  if (!source.IsReady()) CreateGdiObjects(settings_.font);
 }
 
 void CQVGridRpt::ScaleToDevice(HDC dc) {
@@ -156,11 +155,11 @@ bool CQVGridRpt::IsPageBreakColumn(int column) {
   return source_ && AskSource(&CQVGrid::IsPageBreakColumn, column);
 }
 
-std::shared_ptr<CQVGridCellObject> CQVGridRpt::FindScreenCell(CellPos cell) const {
+CQVGrid& CQVGridRpt::PrintedGrid() {
   // A source that has only taken on the printed sheet's settings is not ready: its cell objects
   // are still those of another sheet.
   const bool onScreen = source_ && source_->IsReady() && source_->ShownSheet() == ShownSheet();
-  return onScreen ? source_->FindScreenCell(cell) : nullptr;
+  return onScreen ? *source_ : *this;
 }
 
 }  // namespace qv

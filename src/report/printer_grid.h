@@ -45,6 +45,7 @@ class CQVGridRpt : public CQVGrid {
   void RecalcGridRect() override {}
   RECT GetTextRect(const RECT& cell) const override;
   void PaintGridDirect(HDC dc) override;
+  CQVGrid& PrintedGrid() override;
 
   // These go to the source, so that its host is asked as it is for the screen.
   std::string FetchCellText(int row, int column) override;
@@ -59,7 +60,6 @@ class CQVGridRpt : public CQVGrid {
                                            std::string& value, int index) override;
   bool IsPageBreakRow(int row) override;
   bool IsPageBreakColumn(int column) override;
-  std::shared_ptr<CQVGridCellObject> FindScreenCell(CellPos cell) const override;
 
  private:
   // The lines of one axis that a page takes.

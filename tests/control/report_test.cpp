@@ -1,0 +1,224 @@
+// PrintReport as a script uses it, down to the paper.
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "framework/text.h"
+#include "support/container.h"
+#include "support/printer.h"
+
+namespace qv {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class ControlReportTest : public ControlTest {
+ protected:
+  // Every cell, headers included, gets a text such as "r2c3".
+  static void Fill(const Value& sheet, int rows, int columns) {
+    sheet.Put("FontName", "Arial");
+    sheet.Put("NumRows", rows);
+    sheet.Put("NumColumns", columns);
+    sheet.Call("SetColWidth", 0, 70, 0);
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        sheet.Call("Cell", row, column).Put("Text", Printf("r%dc%d", row, column));
+      }
+    }
+  }
+  static std::vector<PrintedPage> Print(const Value& report, const std::string& name = {}) {
+    const ConfirmDialogs confirm;
+    report.Call("PrintReport");
+    return TestPrinter::TakePages(name);
+  }
+  Value Sheet(int index = 0) { return grid.Call("Sheet", index); }
+  Picture Screen() {
+    grid.Call("Refresh");
+    PumpMessages();
+    return Picture::OfWindow(grid.Window());
+  }
+
+  TestPrinter printer;
+};
+
+TEST_F(ControlReportTest, AScriptPrintsEveryCellOnceAndTheFrozenLinesOnEveryPage) {
+  constexpr int kRows = 100;
+  constexpr int kColumns = 16;
+  Fill(Sheet(), kRows, kColumns);
+  const ConfirmDialogs confirm;
+  grid.RunScript(R"(
+    Grid.Sheet(0).LockRow 1, True
+    Grid.Sheet(0).LockColumn 1, True
+    Set R = Grid.Sheet(0).Report
+    R.Heading1 = "One": R.Heading2 = "Two": R.Heading3 = "Three"
+    R.GridCaptionTop = "Top" & vbCrLf & "of three" & vbCrLf & "lines"
+    R.GridCaptionBottom = "Bottom": R.Footer = "Foot": R.PageNoText = "Page "
+    R.PrintReport
+    Sub Grid_IsPageBreakRow(row, isBreak): isBreak = (row = 60): End Sub
+    Sub Grid_IsPageBreakColumn(column, isBreak): isBreak = (column = 4): End Sub)");
+  EXPECT_EQ(confirm.DialogsSeen(), 1);
+
+  const auto pages = TestPrinter::TakePages("report");
+  ASSERT_GE(pages.size(), 9U);
+  std::map<std::string, int> times;
+  int pagesFromRow60 = 0;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    EXPECT_THAT(pages[i].text, StartsWith(i == 0 ? "One|Two|Three|Top|of three|lines|r0c0 r0c1 "
+                                                 : "One|Two|Three|r0c0 r0c1 "));
+    EXPECT_THAT(pages[i].text,
+                EndsWith((i + 1 == pages.size() ? "|Bottom|Foot|Page " : "|Foot|Page ") +
+                         std::to_string(i + 1)));
+    EXPECT_THAT(pages[i].text, HasSubstr("|r1c0 r1c1 "));
+    for (const std::string& word : pages[i].Words()) ++times[word];
+    if (pages[i].text.find("r60c0") == std::string::npos) continue;
+    ++pagesFromRow60;
+    EXPECT_THAT(pages[i].text, testing::Not(HasSubstr("r59c")));
+  }
+  EXPECT_THAT(pages[0].text, HasSubstr("|r0c0 r0c1 r0c2 r0c3|"));
+  EXPECT_THAT(pages[1].text, HasSubstr("|r0c0 r0c1 r0c4 "));
+  EXPECT_GE(pagesFromRow60, 3);
+  for (int row = 2; row < kRows; ++row) {
+    EXPECT_EQ(times[Printf("r%dc1", row)], pagesFromRow60) << row;
+    for (int column = 2; column < kColumns; ++column) {
+      EXPECT_EQ(times[Printf("r%dc%d", row, column)], 1) << row << ", " << column;
+    }
+  }
+}
+
+TEST_F(ControlReportTest, WithoutTextsThereAreTheGridAndTheNumberEachTime) {
+  Fill(Sheet(), 2, 2);
+  const Value report = Sheet().Call("Report");
+  EXPECT_EQ(report.Get("PageNoText"), "");
+  const auto print = [&] {
+    EXPECT_THAT(Print(report),
+                ElementsAre(testing::Field(&PrintedPage::text, "r0c0 r0c1|r1c0 r1c1|1")));
+    return FindWindowEx(window.Hwnd(), nullptr, nullptr, "QVReport");
+  };
+  const HWND first = print();
+  EXPECT_EQ(GetDlgCtrlID(first), 59748);
+  EXPECT_FALSE(IsWindowVisible(first));
+  EXPECT_EQ(print(), first);
+}
+
+TEST_F(ControlReportTest, AnotherSheetPrintsWithItsOwnSizeAndLeavesTheScreenAlone) {
+  grid.Call("InsertNewSheet", 1, "Short");
+  Fill(Sheet(0), 100, 2);
+  Sheet(0).Call("ShowRow", 98, false);
+  grid.Put("WantOnGetCellText", true);
+  grid.On("OnGetCellText", [](Event& event) {
+    if (event[0] == 99 && event[1] == 1) event.Set(3, "sheet" + event[2].Text());
+  });
+  const Picture before = Screen();
+  grid.TakeEvents();
+
+  const auto pages = Print(Sheet(0).Call("Report"));
+  ASSERT_GE(pages.size(), 2U);
+  EXPECT_THAT(pages.back().text, HasSubstr("|r97c0 r97c1|r99c0 sheet0|"));
+  EXPECT_EQ(grid.TakeEventNames("OnActivateSheet SelChange"), "");
+  EXPECT_EQ(grid.Get("ActiveSheet").Get("SheetIndex"), 1);
+  EXPECT_EQ(grid.Get("Rows"), 2);
+  EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(ControlReportTest, NothingIsPrintedWithoutConsentAPrinterASheetOrAWindow) {
+  grid.Call("InsertNewSheet", 1, "Other");
+  const Picture before = Screen();
+  {
+    const DialogDriver cancel([](HWND dialog) { PressButton(dialog, IDCANCEL); });
+    Sheet(0).Call("Report").Call("PrintReport");
+    Sheet(7).Call("Report").Call("PrintReport");
+    const HostedControl windowless(window, {.activate = false});
+    windowless.Call("Sheet", 0).Call("Report").Call("PrintReport");
+    EXPECT_EQ(cancel.DialogsSeen(), 1);
+    EXPECT_FALSE(TestPrinter::HasOutput());
+  }
+  RemoveTestPrinter();
+  MessageBoxLog systemsComplaints;
+  const ConfirmDialogs confirm;
+  Sheet(0).Call("Report").Call("PrintReport");
+  EXPECT_EQ(systemsComplaints.Take().size(), 1U);
+  EXPECT_FALSE(TestPrinter::HasOutput());
+  EXPECT_EQ(grid.Get("ActiveSheet").Get("SheetIndex"), 1);
+  EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(ControlReportTest, AHandlerMayPrintAgainReloadOrCloseTheControlInTheMiddleOfAJob) {
+  const SavedState blank = grid.Save();
+  Value report;
+  const std::function<void()> actions[] = {[&] { report.Call("PrintReport"); },
+                                           [&] { grid.Load(blank); }, [&] { grid.Close(); }};
+  for (const auto& action : actions) {
+    grid.Open();
+    Fill(Sheet(), 70, 2);
+    grid.Put("WantOnGetCellText", true);
+    report = Sheet().Call("Report");
+    int calls = 0;
+    grid.On("OnGetCellText", [&](Event& event) {
+      if (event[0] == 30 && calls++ == 0) action();
+    });
+    EXPECT_EQ(Print(report).size(), 2U);
+    EXPECT_GT(calls, 0);
+    grid.On("OnGetCellText", nullptr);
+  }
+}
+
+TEST_F(ControlReportTest, EveryCellTypeAndAPicturePrint) {
+  constexpr int kTypes = 20;
+  constexpr COLORREF kRed = RGB(255, 0, 0);
+  const Value sheet = Sheet();
+  sheet.Put("FontName", "Arial");
+  sheet.Put("NumRows", kTypes + 3);
+  sheet.Put("NumColumns", 4);
+  for (int column = 1; column < 4; ++column) sheet.Call("SetColWidth", column, 150, 0);
+  const Value list = CreateObjectOf(Build::kDao, "OCXVALIDSTRINGS");
+  list.Call("SetValidString", "42");
+  list.Call("SetValidString", "7");
+  for (int type = 0; type < kTypes; ++type) {
+    const int row = type + 1;
+    sheet.Call("SetRowHeight", row, 34, 0);
+    sheet.Call("Cell", row, 1).Put("Text", Printf("type%d", type));
+    for (const int column : {2, 3}) {
+      const Value cell = sheet.Call("Cell", row, column);
+      cell.Put("CellType", type);
+      if (type >= 2 && type <= 6 && column == 2) cell.Call("SetValidStringObject", list);
+      cell.Put("MaxValue", 100);
+      if (column == 3) cell.Put("EditEvent", 4);
+      cell.Put("Text", type == 12 ? "12/31/1999" : type == 5 && column == 3 ? "1" : "42");
+    }
+  }
+  OffscreenDc square(ClientDc(nullptr).Get(), {32, 32});
+  FillSolid(square.Get(), {0, 0, 32, 32}, kRed);
+  PICTDESC description{};
+  description.cbSizeofstruct = sizeof description;
+  description.picType = PICTYPE_BITMAP;
+  description.bmp.hbitmap = square.TakeBitmap().Detach();
+  ComPtr<IDispatch> picture;
+  ASSERT_EQ(OleCreatePictureIndirect(&description, IID_IDispatch, TRUE, picture.PutVoid()), S_OK);
+  grid.On("OnGetCellBitmap", [&](Event& event) {
+    if (event[0] == kTypes + 1 && event[1] == 1) event.Set(2, picture);
+  });
+  sheet.Call("SetRowHeight", kTypes + 1, 40, 0);
+  grid.RunScript(R"(
+    Set S = Grid.Sheet(0)
+    S.Cell(21, 1).Text = "picture"
+    S.Cell(21, 2).SetFillPattern 7, vbBlue
+    S.Cell(21, 3).SetCellBorder 6, 5, 2, 4
+    S.Cell(21, 3).BackColor = vbYellow
+    S.Cell(22, 1).Text = "merged"
+    S.Cell(22, 1).FontItalic = True
+    S.Range(22, 1, 22, 3).GroupCells)");
+
+  const auto pages = Print(sheet.Call("Report"), "cell-types");
+  ASSERT_EQ(pages.size(), 1U);
+  for (const int type : {0, 1, 2, 3, 4, 7, 10, 11, 14, 15, 16, 19}) {
+    EXPECT_THAT(pages[0].text, testing::ContainsRegex(Printf("type%d 42", type)));
+  }
+  EXPECT_THAT(pages[0].text, HasSubstr("|picture|merged|"));
+  EXPECT_NEAR(pages[0].Count(kRed), 16 * 16, 40);
+}
+
+}  // namespace
+}  // namespace qv
