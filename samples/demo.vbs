@@ -3,6 +3,7 @@ Option Explicit
 
 ' A script does not see the type library's constants.
 Const qvEditCell = 1, qvNumberedHeaderCell = 9, qvFlotingPointCell = 11
+Const qvEDIT_ALWAYS = 4
 Const qvPIXELS = 0, qvDOCKEDROW = 2147483646
 Const qvVERT_ALIGN_CENTER = 1
 Const qvHORZ_ALIGN_LEFT = 0, qvHORZ_ALIGN_CENTER = 1, qvHORZ_ALIGN_RIGHT = 2
@@ -17,6 +18,7 @@ sheetsUsed = 0
 Grid.ShowTabs = True
 BuildSalesSheet NewSheet("Sales")
 BuildContactsSheet NewSheet("Contacts")
+BuildCellTypesSheet NewSheet("Cell types")
 BuildOrdersSheet NewSheet("Orders")
 Grid.ActivateSheet 0
 
@@ -194,4 +196,75 @@ Sub BuildOrdersSheet(sheet)
   sheet.Column(6).SetWidth 90, qvPIXELS
   Align sheet.Columns(1, 4), qvHORZ_ALIGN_LEFT
   Align sheet.Columns(5, 6), qvHORZ_ALIGN_RIGHT
+End Sub
+
+' One cell of each type, by its number in qvGridCellTypes. Click them, and type.
+Sub BuildCellTypesSheet(sheet)
+  sheet.NumRows = 12
+  sheet.NumColumns = 5
+  FillRow sheet, 0, "Type|Example|Type|Example"
+  sheet.Row(0).FontBold = True
+  sheet.Row(0).TextColor = Navy
+  sheet.Column(0).CellType = qvNumberedHeaderCell
+  sheet.Columns(1, 4).SetWidth 170, qvPIXELS
+  sheet.Rows(1, 9).SetHeight 26, qvPIXELS
+  sheet.Row(10).SetHeight 52, qvPIXELS
+  sheet.Row(11).SetHeight 110, qvPIXELS
+
+  Example sheet, 1, 1, "Read-only", 0, "Look, but do not touch"
+  Example sheet, 2, 1, "Edit", 1, "Any text"
+  Example sheet, 3, 1, "Combo box", 2, "Medium"
+  Example sheet, 4, 1, "Drop-down list", 3, "Light"
+  Example sheet, 5, 1, "Drop-down grid", 4, "Dark"
+  Example sheet, 6, 1, "Header", 7, "Heading"
+  Example sheet, 7, 1, "Lettered header", 8, ""
+  Example sheet, 8, 1, "Numbered header", 9, ""
+  Example sheet, 9, 1, "Check box", 5, "1"
+  Example sheet, 10, 1, "Check boxes", 5, "Light | Dark"
+  With Example(sheet, 11, 1, "ActiveX: another grid", 19, "")
+    .OCXClassName = "QUORVEXODBC.QuorvexOdbcCtrl.1"
+    .EditEvent = qvEDIT_ALWAYS
+  End With
+  sheet.GroupCells 11, 2, 11, 4
+
+  Example(sheet, 1, 3, "Integer, up to 5,000", 10, "1250").MaxValue = 5000
+  Example(sheet, 2, 3, "Floating point", 11, "0.125").Format = "0.0%"
+  Example(sheet, 3, 3, "Date", 12, DateSerial(2024, 3, 14)).Format = "d MMM yyyy"
+  Example(sheet, 4, 3, "Spin button", 16, "12").EditEvent = qvEDIT_ALWAYS
+  Example(sheet, 5, 3, "Dialog prompt", 14, "Choose a file").EditEvent = qvEDIT_ALWAYS
+  Example(sheet, 6, 3, "Button", 15, "Add ten percent").EditEvent = qvEDIT_ALWAYS
+  Example sheet, 7, 3, "Progress meter", 17, "60"
+  Example sheet, 8, 3, "Trackbar", 18, "35"
+  Example sheet, 9, 3, "Radio button", 6, "1"
+  Example sheet, 10, 3, "Radio buttons", 6, "Medium"
+End Sub
+
+' Returns the cell to the right of the label.
+Function Example(sheet, row, column, label, cellType, text)
+  With sheet.Cell(row, column)
+    .Text = label
+    .CellType = 0
+    .TextColor = Navy
+    .BackColor = PaleBlue
+  End With
+  Set Example = sheet.Cell(row, column + 1)
+  Example.CellType = cellType
+  Example.Text = text
+End Function
+
+' The lists ask for their entries one by one. The single boxes of row 9 have none.
+Sub Grid_OnGetCellValidString(row, column, sheet, text, value, index, more, cancelDefault)
+  If Grid.Sheet(sheet).Name <> "Cell types" Or row = 9 Then Exit Sub
+  cancelDefault = True
+  more = index < 3
+  If more Then text = Split("Light Medium Dark", " ")(index)
+End Sub
+
+Sub Grid_OnCellNotify(row, column, code)
+  If row = 5 Then MsgBox "A host opens a dialog of its own here.", vbInformation, "Dialog prompt"
+  If row <> 6 Then Exit Sub
+  With Grid.ActiveSheet.Cell(7, 4)
+    .Text = CInt(.Text) Mod 100 + 10
+  End With
+  Grid.Refresh
 End Sub

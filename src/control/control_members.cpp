@@ -9,6 +9,7 @@
 #include "framework/text.h"
 #include "framework/ui/dialog.h"
 #include "framework/ui/resources.h"
+#include "grid/cell_object.h"
 #include "model/data_source.h"
 #include "model/valid_strings.h"
 #include "resources/resource.h"
@@ -194,6 +195,11 @@ void LoadGridSettings(Control& control, const std::string& path) {
   control.Persistence().LoadGridSettings(path);
 }
 
+ComPtr<IDispatch> GetCellDispatch(Control& control, int row, int column) {
+  const auto cell = control.GetCellObject(row, column);
+  return ComPtr<IDispatch>::Adopt(cell ? cell->GetControlDispatch() : nullptr);
+}
+
 class AboutDialog final : public Dialog {
  public:
   explicit AboutDialog(std::string name) : Dialog(IDD_ABOUT), name_(std::move(name)) {}
@@ -252,6 +258,7 @@ const DispatchTable<Control> kControlMembers{
     Method("MoveSheet", &MoveSheet),
     Method("CopySheet", &CopySheet),
     Method("AutoSizeTabArea", [](Control& control) { control.TabBar().LayoutHorzArea(); }),
+    Method({Id(78), "GetCellDispatch"}, &GetCellDispatch),
     Method({DISPID_ABOUTBOX, "AboutBox"}, &AboutBox),
     Include(kControlProperties),
     Include(kStockMembers),

@@ -86,7 +86,10 @@ std::optional<LRESULT> RouteCellMessage(CQVGrid& grid, UINT message, WPARAM wPar
   if (message == ids.clearCachedDCs) {
     grid.DeleteCachedDCs();
   } else if (message == ids.zapCell) {
-    grid.CellCache().ReplaceCell(static_cast<int>(wParam), static_cast<int>(lParam));
+    const CellPos cell{static_cast<int>(wParam), static_cast<int>(lParam)};
+    grid.CellCache().ReplaceCell(cell.row, cell.column);
+    // A paint that came before this message has shown the old object.
+    grid.InvalidateCells(cell.row, cell.column, cell.row, cell.column);
   } else {
     return std::nullopt;
   }
