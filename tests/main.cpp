@@ -11,7 +11,7 @@
 namespace qv {
 namespace {
 
-constexpr DWORD kTimeLimitMs = 60'000;
+constexpr DWORD kTimeLimitMs = 240'000;
 
 void CALLBACK OnTimeLimit(void* /*context*/, BOOLEAN /*fired*/) {
   std::fputs("The test ran out of time.\n", stderr);

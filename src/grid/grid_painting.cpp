@@ -1,4 +1,4 @@
-// Paints the grid, through an off-screen bitmap where it can, and lends out its GDI objects.Get
+// Paints the grid, through an off-screen bitmap where it can, and lends out its GDI objects.
 #include "framework/ui/geometry.h"
 #include "grid/cell_painter.h"
 #include "grid/grid.h"

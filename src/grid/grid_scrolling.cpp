@@ -176,7 +176,10 @@ void CQVGrid::SetFirstShown(Axis axis, int line, bool redraw, int sheet) {
   const bool isCurrent = IsCurrentSheet(sheet);
   const RECT client = GetClientRect();
   if (isCurrent && settings_.scrollBar[axis] && !IsEmpty(client)) {
+    const int before = FirstShown(axis);
     Scroll(axis, SB_THUMBPOSITION, line);
+    // A scroll that moved has just made the cell objects, which only remain to be painted.
+    if (redraw && FirstShown(axis) != before) return InvalidatePixels(client);
   } else {
     const int lowest =
         SaturateToInt(std::int64_t{addressed->fixed[axis]} + addressed->locked[axis]);

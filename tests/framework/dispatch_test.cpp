@@ -96,7 +96,7 @@ class DispatchTest : public testing::Test {
 
 TEST_F(DispatchTest, IdsCountOnFromThePreviousMemberAndNamesIgnoreCase) {
   const std::pair<const char*, DISPID> cases[] = {
-      {"item", 1},    {"COUNT", 2},   {"Join", 100},          {"Advance", 101},
+      {"item", 1},    {"COUNT", 2},   {"Join", 100},           {"Advance", 101},
       {"Color", 102}, {"nAME", -517}, {"Joi", DISPID_UNKNOWN}, {"Joins", DISPID_UNKNOWN}};
   for (const auto& [name, id] : cases) EXPECT_EQ(MemberKey(name).IdIn(*gadget), id) << name;
 
