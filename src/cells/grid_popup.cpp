@@ -14,9 +14,6 @@ namespace {
 using EditCommand = CQVGridPopup::EditCommand;
 
 constexpr UINT kTipDelayMs = 5000;
-// What an auto-sized popup adds to its cells.
-constexpr int kAutoSizeMargin = 6;
-constexpr int kLargestWindow = 32767;
 // As a scroll bar code, neither bar.
 constexpr int kNoScrollBars = 4;
 
@@ -53,28 +50,14 @@ void CQVGridPopup::InitCellTypes() {
 
 void CQVGridPopup::SetDefaultProperties() {
   // There is neither a sheet nor a window yet, so these only need recording.
+  SetCommonDefaults();
   CQVGridSettings& defaults = settings_;
   defaults.rowColUnits = SizeUnits::Pixels;
-  defaults.count = {2, 2};
-  defaults.showAddRow = false;
-  defaults.autoSizeColumns = false;
-  defaults.selectionMode = kSelectNormal | kSelectMultiple;
-  defaults.selectable = {true, true};
-  defaults.resizable = {true, true};
   defaults.sizingRegionWidth = 6;
-  defaults.showSelection = true;
-  defaults.showCurrentCell = true;
   defaults.oleDragAndDrop = false;
   defaults.scrollBar = {false, false};
   defaults.disableNoScroll = kNoScrollBars;
   defaults.thumbScroll = true;
-  defaults.backColor = RGB(255, 255, 255);
-  defaults.textColor = RGB(0, 0, 0);
-  defaults.fixedCellColor = RGB(192, 192, 192);
-  defaults.gridLineColor = RGB(128, 128, 128);
-  defaults.gridLines = true;
-  defaults.gridOutline = true;
-  defaults.printCaption = "Lumarex Print Caption";
 
   SetSheetFontName("Arial", false, kCurrentSheet);
   SetSheetFontSize(10, false, kCurrentSheet);
@@ -110,14 +93,9 @@ void CQVGridPopup::ShowPopup(const RECT& rect) {
 }
 
 RECT CQVGridPopup::AutoSize(bool move) {
-  const auto wanted = [this](Axis axis, int present) -> LONG {
-    if (!settings_.autoSizeControl[axis]) return present;
-    const std::int64_t cells = Lines(axis).Offset(LineCount(axis));
-    return static_cast<LONG>(std::min<std::int64_t>(cells + kAutoSizeMargin, kLargestWindow));
-  };
   const RECT present = WindowRect(Hwnd());
-  const RECT fitted = RectAt(
-      TopLeft(present), {wanted(Axis::Column, Width(present)), wanted(Axis::Row, Height(present))});
+  const RECT fitted = RectAt(TopLeft(present), {AutoSizedExtent(Axis::Column, Width(present)),
+                                                AutoSizedExtent(Axis::Row, Height(present))});
   if (move && fitted != present) {
     PlaceWindow(Hwnd(), fitted);
     UpdateCellCache();
@@ -133,6 +111,7 @@ void CQVGridPopup::RecalcGridRect() {
 LRESULT CQVGridPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (CQVGrid::Hwnd()) {
     if (HandleMouse(message, static_cast<UINT>(wParam), PointFromLParam(lParam))) return 0;
+    if (const auto reply = RouteViewMessage(*this, message, wParam, lParam)) return *reply;
     if (const auto reply = HandleMessage(message, wParam, lParam)) return *reply;
   }
   return CPopup::WindowProc(message, wParam, lParam);
@@ -140,21 +119,6 @@ LRESULT CQVGridPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::optional<LRESULT> CQVGridPopup::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      OnPaint(PaintDc(Hwnd()).Get());
-      return 0;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_SIZE:
-      OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-      OnScrollMessage(message == WM_VSCROLL ? Axis::Row : Axis::Column, wParam);
-      return 0;
-    case WM_TIMER:
-      OnTimer(wParam);
-      return 0;
     case WM_KEYDOWN:
       HandleKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
       return 0;

@@ -10,10 +10,6 @@
 namespace qv {
 namespace {
 
-// What an auto-sized control adds to its cells.
-constexpr int kAutoSizeMargin = 6;
-constexpr int kLargestWindow = 32767;
-
 bool IsLikeScreen(HDC dc) {
   const DeviceMetrics device = DeviceMetrics::Of(dc);
   const DeviceMetrics screen = DeviceMetrics::OfScreen();
@@ -80,13 +76,9 @@ void CQVOleControl::ShowScrollBar(Axis axis, bool show, bool enable) {
 }
 
 bool CQVOleControl::AutoSizeControl() {
-  const auto wanted = [this](Axis axis, LONG present) -> LONG {
-    if (!settings_.autoSizeControl[axis]) return present;
-    const std::int64_t cells = Lines(axis).Offset(LineCount(axis));
-    return static_cast<LONG>(std::min<std::int64_t>(cells + kAutoSizeMargin, kLargestWindow));
-  };
   const SIZE present = GetControlSize();
-  const SIZE size{wanted(Axis::Column, present.cx), wanted(Axis::Row, present.cy)};
+  const SIZE size{AutoSizedExtent(Axis::Column, present.cx),
+                  AutoSizedExtent(Axis::Row, present.cy)};
   if (size == present) return false;
   SetControlSize(size);
   return true;

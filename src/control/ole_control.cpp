@@ -47,29 +47,15 @@ void CQVOleControl::InitNewControl() {
 
 void CQVOleControl::SetDefaultProperties() {
   // There is neither a sheet nor a window yet, so these only need recording.
+  SetCommonDefaults();
   CQVGridSettings& defaults = settings_;
   defaults.rowColUnits = SizeUnits::Chars;
-  defaults.count = {2, 2};
-  defaults.showAddRow = false;
-  defaults.autoSizeColumns = false;
-  defaults.selectionMode = kSelectNormal | kSelectMultiple;
-  defaults.selectable = {true, true};
-  defaults.resizable = {true, true};
   defaults.sizingRegionWidth = 4;
-  defaults.showSelection = true;
-  defaults.showCurrentCell = true;
   defaults.oleDragAndDrop = true;
   defaults.scrollBar = {true, true};
   defaults.disableNoScroll = SB_BOTH;
   defaults.thumbScroll = false;
-  defaults.backColor = RGB(255, 255, 255);
-  defaults.textColor = RGB(0, 0, 0);
-  defaults.fixedCellColor = RGB(192, 192, 192);
-  defaults.gridLineColor = RGB(128, 128, 128);
-  defaults.gridLines = true;
-  defaults.gridOutline = true;
   defaults.gridLineWidth = {1, 1};
-  defaults.printCaption = "Lumarex Print Caption";
   defaults.spareValues = {};
 
   SetSheetFontBold(false, false, kCurrentSheet);

@@ -115,4 +115,22 @@ void CQVGrid::ShareDataSource(const CQVGrid& source) {
   lineSizes_.rows.FollowOrder(nullptr, 0);
 }
 
+void CQVGrid::SetCommonDefaults() {
+  settings_.count = {2, 2};
+  settings_.showAddRow = false;
+  settings_.autoSizeColumns = false;
+  settings_.selectionMode = kSelectNormal | kSelectMultiple;
+  settings_.selectable = {true, true};
+  settings_.resizable = {true, true};
+  settings_.showSelection = true;
+  settings_.showCurrentCell = true;
+  settings_.backColor = RGB(255, 255, 255);
+  settings_.textColor = RGB(0, 0, 0);
+  settings_.fixedCellColor = RGB(192, 192, 192);
+  settings_.gridLineColor = RGB(128, 128, 128);
+  settings_.gridLines = true;
+  settings_.gridOutline = true;
+  settings_.printCaption = "Lumarex Print Caption";
+}
+
 }  // namespace qv

@@ -888,6 +888,10 @@ class CQVGrid {
 
  protected:
   CQVGrid();
+  // What a new control and a new popup grid have alike.
+  void SetCommonDefaults();
+  // The window size that shows every line, when the window follows them; else `present`.
+  LONG AutoSizedExtent(Axis axis, LONG present) const;
 
   // The sheet on display and its data.
   CQVGridSettings settings_;

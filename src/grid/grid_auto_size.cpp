@@ -148,4 +148,12 @@ void CQVGrid::RestoreScreenScale() {
   ForgetLineIndex();
 }
 
+LONG CQVGrid::AutoSizedExtent(Axis axis, LONG present) const {
+  constexpr int kMargin = 6;
+  constexpr int kLargestWindow = 32767;
+  if (!settings_.autoSizeControl[axis]) return present;
+  const std::int64_t cells = Lines(axis).Offset(LineCount(axis));
+  return static_cast<LONG>(std::min<std::int64_t>(cells + kMargin, kLargestWindow));
+}
+
 }  // namespace qv

@@ -80,6 +80,28 @@ void ReleaseGridMouse(const CQVGrid& grid) {
   KillTimer(grid.Hwnd(), kCellTickTimer);
 }
 
+std::optional<LRESULT> RouteViewMessage(CQVGrid& grid, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      grid.OnPaint(PaintDc(grid.Hwnd()).Get());
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_SIZE:
+      grid.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      grid.OnScrollMessage(message == WM_VSCROLL ? Axis::Row : Axis::Column, wParam);
+      return 0;
+    case WM_TIMER:
+      grid.OnTimer(wParam);
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<LRESULT> RouteCellMessage(CQVGrid& grid, UINT message, WPARAM wParam, LPARAM lParam) {
   const GridMessages& ids = Messages();
   if (message == ids.controlCell) return reinterpret_cast<LRESULT>(grid.GetActiveEditCell().get());

@@ -23,6 +23,8 @@ bool RouteMouse(CQVGrid& grid, UINT message, UINT keys, POINT point);
 // Gives up the capture, and the timers that run while a button is held.
 void ReleaseGridMouse(const CQVGrid& grid);
 
+// Paints, sizes and scrolls a grid that has its window to itself, and runs its timers.
+std::optional<LRESULT> RouteViewMessage(CQVGrid& grid, UINT message, WPARAM wParam, LPARAM lParam);
 // Answers "ControlCell", "ClearCachedDCs" and "ZapCell".
 std::optional<LRESULT> RouteCellMessage(CQVGrid& grid, UINT message, WPARAM wParam, LPARAM lParam);
 // For "GCOLostFocus". True when the focus has gone to a window outside the grid's.

@@ -4,6 +4,7 @@
 
 #include "framework/ui/gdi.h"
 #include "grid/editor_commands.h"
+#include "grid/message_routing.h"
 #include "grid/header_cell.h"
 #include "model/grid_messages.h"
 
@@ -234,22 +235,8 @@ void TestGrid::OnCellDblClick(int button, int keys, int row, int column, CQVGrid
 
 LRESULT TestGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (CQVGrid::Hwnd() == nullptr) return DefaultProc(message, wParam, lParam);
+  if (const auto reply = RouteViewMessage(*this, message, wParam, lParam)) return *reply;
   switch (message) {
-    case WM_PAINT:
-      OnPaint(PaintDc(Hwnd()).Get());
-      return 0;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_SIZE:
-      OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-      OnScrollMessage(message == WM_VSCROLL ? Axis::Row : Axis::Column, wParam);
-      return 0;
-    case WM_TIMER:
-      OnTimer(wParam);
-      return 0;
     case WM_COMMAND:
       HandleEditorCommand(*this, wParam, lParam);
       return 0;
