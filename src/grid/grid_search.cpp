@@ -4,6 +4,7 @@
 
 #include "grid/cell_object.h"
 #include "grid/grid.h"
+#include "grid/pending_record.h"
 #include "grid/search.h"
 #include "model/sheet.h"
 
@@ -83,7 +84,13 @@ bool CQVSort::DoSort() {
   if (!grid_.DataSource()) return false;
   const auto alive = grid_.KeepAlive();
   GridSheetView view(grid_, grid_.CurrentSheet(), false);
-  grid_.DataSource()->Sort(options_, &view, grid_.CurrentSheet());
+  const int sheet = grid_.CurrentSheet();
+  const AddRowState adding = grid_.GetAddRowState();
+  const int storedRecord = grid_.DataSource()->GetStoredRow(adding.row, sheet);
+  grid_.DataSource()->Sort(options_, &view, sheet);
+  if (adding.active && view.IsShown()) {
+    FollowPendingRecord(grid_, grid_.DataSource()->GetDisplayedRow(storedRecord, view.Index()));
+  }
   grid_.MarkCacheForRebuild();
   grid_.RecalcAndRedraw();
   return true;

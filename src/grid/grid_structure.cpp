@@ -5,6 +5,7 @@
 #include "framework/ui/message_box.h"
 #include "grid/cell_object.h"
 #include "grid/grid.h"
+#include "grid/pending_record.h"
 #include "grid/span_walk.h"
 #include "model/sheet.h"
 
@@ -222,9 +223,9 @@ bool CQVGrid::MoveLines(Axis axis, int first, int last, int before, bool redraw,
                              : OnMoveColumn(first, last, before, sheet);
   };
   if (!Restructure(*this, axis, sheet, move)) return false;
-  if (const AddRowState& adding = GetAddRowState();
-      axis == Axis::Row && adding.active && IsCurrentSheet(sheet)) {
-    SetAddRowIndex(LineMap::Move(first, last, before).Map(adding.row).value_or(adding.row));
+  if (axis == Axis::Row && IsCurrentSheet(sheet)) {
+    const int pending = GetAddRowState().row;
+    FollowPendingRecord(*this, LineMap::Move(first, last, before).Map(pending).value_or(pending));
   }
   FinishRestructuring(*this, redraw, sheet);
   return true;
@@ -246,7 +247,9 @@ bool CQVGrid::CopyLines(Axis axis, int first, int last, int before, bool redraw,
   };
   if (!Restructure(*this, axis, sheet, copy)) return false;
   ChangeCount(*this, axis, count, sheet);
-  if (axis == Axis::Row && IsCurrentSheet(sheet)) ShiftAddRow(before, count);
+  if (axis == Axis::Row && IsCurrentSheet(sheet) && GetAddRowState().row >= before) {
+    FollowPendingRecord(*this, GetAddRowState().row + count);
+  }
   FinishRestructuring(*this, redraw, sheet);
   return true;
 }

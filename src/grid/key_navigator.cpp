@@ -72,7 +72,9 @@ std::optional<KeyMove> KeyNavigator::Move() const {
 
     const CellPos reached = move->target;
     const CellPos anchor = AnchorOf(grid_, reached);
-    if (anchor != current && !grid_.IsCellProtected(anchor.row, anchor.column)) {
+    // Going back up to the anchor would make Tab go round the block's rows for ever.
+    const bool tabbedPast = key_ == VK_TAB && !shift_ && anchor.row < reached.row;
+    if (anchor != current && !tabbedPast && !grid_.IsCellProtected(anchor.row, anchor.column)) {
       move->target = anchor;
       return move;
     }

@@ -195,6 +195,24 @@ TEST_F(AddRowTest, EscapeDeletesThePendingRowWhereverItHasMoved) {
   EXPECT_EQ(source->steps, "");
 }
 
+TEST_F(AddRowTest, TheRecordAndItsCurrentCellGoAlongWhenRowsAreReordered) {
+  const auto sort = grid.NewSort(false);
+  sort->SetMajorKey(1, false, CompareType{});
+  sort->DoSort();
+  EXPECT_EQ(grid.ColumnText(1), "new b a -");
+  EXPECT_EQ(grid.CurrentCell(), (CellPos{1, 1}));
+
+  grid.MoveRows(3, 3, 1, true, 0);
+  EXPECT_EQ(grid.CurrentCell(), (CellPos{2, 1}));
+  grid.CopyRows(3, 3, 1, true, 0);
+  EXPECT_EQ(grid.ColumnText(1), "b a new b -");
+  EXPECT_EQ(grid.GetSelection().Rects(), std::vector{CellRange::Of({3, 1})});
+
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(grid.ColumnText(1), "b a b -");
+  EXPECT_EQ(source->steps, "");
+}
+
 TEST_F(AddRowTest, ChoicesFromAListStartARecordToo) {
   grid.SetCurrentCell(4, 2);
   bool showDisplayStrings = false;

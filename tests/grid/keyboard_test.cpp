@@ -98,6 +98,8 @@ TEST_F(KeyboardTest, MergedBlocksAreEnteredAtTheirAnchorAndLeftAtTheirFarEdge) {
                {{2, 2}, VK_DOWN, 0, {4, 2}},
                {{5, 6}, VK_RIGHT, 0, {5, 6}},
                {{5, 6}, VK_TAB, 0, {6, 1}},
+               {{2, 1}, VK_TAB, 0, {2, 2}},
+               {{3, 1}, VK_TAB, 0, {3, 4}},
                {{9, 1}, VK_RIGHT, 0, {9, 4}},
                {{10, 3}, VK_UP, 0, {7, 3}}});
 }
