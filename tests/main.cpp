@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "framework/platform.h"
+#include "support/command_line.h"
 #include "support/ui.h"
 
 namespace qv {
@@ -20,7 +21,9 @@ void CALLBACK OnTimeLimit(void* /*context*/, BOOLEAN /*fired*/) {
 
 class TestGuard : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo& /*test*/) override {
-    CreateTimerQueueTimer(&timer_, nullptr, &OnTimeLimit, nullptr, kTimeLimitMs, 0, 0);
+    // A test that is asked to go on for a time has that time as well.
+    const DWORD limit = kTimeLimitMs + 1000 * NumberOption("seconds", 0);
+    CreateTimerQueueTimer(&timer_, nullptr, &OnTimeLimit, nullptr, limit, 0, 0);
     unexpected_.emplace();
   }
 

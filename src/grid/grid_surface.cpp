@@ -37,7 +37,7 @@ HPEN GdiCache::GetPen(int style, int width, COLORREF color) {
 }
 
 HFONT GdiCache::GetFont(const LOGFONT& font) {
-  return FindOrCreate(fonts_, KeyOf(font), [&] { return CreateFontIndirect(&font); });
+  return FindOrCreate(fonts_, KeyOf(font), [&] { return CreateBoundedFont(font).Detach(); });
 }
 
 HBITMAP GdiCache::GetBitmap(int id) {

@@ -20,7 +20,7 @@ std::size_t NextWord(std::string_view text, std::size_t position) {
 Font CQVTextItem::FontFor(HDC dc) const {
   LOGFONT sized = font;
   sized.lfHeight = Resolution(dc).cy * font.lfHeight / -kPointsPerInch;
-  return Font(CreateFontIndirect(&sized));
+  return CreateBoundedFont(sized);
 }
 
 int CQVTextItem::HeightUpTo(std::size_t end, const BandLayout& layout, int width) const {

@@ -4,48 +4,13 @@
 #include <climits>
 #include <vector>
 
-#include "framework/com/bstr.h"
 #include "framework/com/com_error.h"
 #include "support/sheet_script_test.h"
 #include "support/temp_folder.h"
+#include "support/type_info.h"
 
 namespace qv {
 namespace {
-
-struct Member {
-  std::string name;
-  DISPID id;
-  WORD kind;
-  std::vector<VARTYPE> parameters;
-};
-
-VARTYPE TypeToPass(const TYPEDESC& declared) {
-  if (declared.vt == VT_PTR) {
-    // A pointer to a type with a name is an object, or a colour to be filled in: empty suits both.
-    if (declared.lptdesc->vt == VT_USERDEFINED) return VT_EMPTY;
-    return TypeToPass(*declared.lptdesc);
-  }
-  return declared.vt == VT_DISPATCH ? static_cast<VARTYPE>(VT_EMPTY) : declared.vt;
-}
-
-std::vector<Member> MembersOf(const Value& object) {
-  ComPtr<ITypeInfo> info;
-  ThrowIfFailed(object.Object()->GetTypeInfo(0, 0, info.Put()));
-  std::vector<Member> members;
-  FUNCDESC* function = nullptr;
-  for (UINT index = 0; SUCCEEDED(info->GetFuncDesc(index, &function)); ++index) {
-    BSTR name = nullptr;
-    info->GetDocumentation(function->memid, &name, nullptr, nullptr, nullptr);
-    Member member{FromBstr(name), function->memid, static_cast<WORD>(function->invkind), {}};
-    SysFreeString(name);
-    for (int i = 0; i < function->cParams; ++i) {
-      member.parameters.push_back(TypeToPass(function->lprgelemdescParam[i].tdesc));
-    }
-    if ((function->wFuncFlags & FUNCFLAG_FRESTRICTED) == 0) members.push_back(std::move(member));
-    info->ReleaseFuncDesc(function);
-  }
-  return members;
-}
 
 // Numbers are `first` and `second` by turns, as far as the parameter's type goes.
 struct Arguments {
@@ -56,12 +21,13 @@ struct Arguments {
 
 HRESULT Call(const Value& object, const Member& member, const Arguments& given, Variant& result) {
   std::vector<Variant> values;
-  for (const VARTYPE type : member.parameters) {
+  for (const Parameter& parameter : member.parameters) {
+    const VARTYPE type = parameter.type;
     const int number = values.size() % 2 == 0 ? given.first : given.second;
     Variant value = number;
     if (type == VT_I2) value = static_cast<short>(std::clamp(number, SHRT_MIN, SHRT_MAX));
     if (type == VT_BSTR) value = given.text;
-    if (type == VT_EMPTY) value.Clear();
+    if (type == VT_DISPATCH) value.Clear();
     values.insert(values.begin(), value);
   }
   DISPID put = DISPID_PROPERTYPUT;
@@ -92,9 +58,7 @@ TEST_P(HostileIndexTest, NoMemberFailsOrHangs) {
     for (std::size_t kind = 0; kind < 5; ++kind) {
       OpenSheets(Build::kDao);
       const Value object = ObjectsOf(grid.Call("Sheet", sheet), first, second)[kind];
-      for (const Member& member : MembersOf(object)) {
-        // A size is no index, and letters that are metres high take minutes to draw.
-        if (member.name == "FontSize") continue;
+      for (const Member& member : MembersOf(*object.Object())) {
         Variant result;
         EXPECT_EQ(Call(object, member, {first, second, file}, result), S_OK)
             << "sheet " << sheet << ", object " << kind << ": " << member.name;
@@ -130,7 +94,7 @@ TEST_F(ObjectRobustnessTest, ObjectsOutliveTheirControlAndThenReadAsEmpty) {
     grid.Close();
     EXPECT_FALSE(CanUnloadNow(Build::kDao));
     for (const Value& object : objects) {
-      for (const Member& member : MembersOf(object)) {
+      for (const Member& member : MembersOf(*object.Object())) {
         Variant result;
         EXPECT_EQ(Call(object, member, {1, 2, file}, result), S_OK) << member.name;
         if (result.vt == VT_BSTR) {
@@ -152,7 +116,7 @@ TEST_F(ObjectRobustnessTest, EveryMemberCanBeCalledBeforeThereIsAWindow) {
   for (std::size_t kind = 0; kind < 5; ++kind) {
     grid.Open({.activate = false});
     const Value object = ObjectsOf(grid.Call("Sheet", 0), 1, 2)[kind];
-    for (const Member& member : MembersOf(object)) {
+    for (const Member& member : MembersOf(*object.Object())) {
       Variant result;
       EXPECT_EQ(Call(object, member, {1, 2, file}, result), S_OK) << member.name;
     }

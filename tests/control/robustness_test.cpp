@@ -1,4 +1,5 @@
 #include "control/editable_control.h"
+#include "support/handle_counts.h"
 
 namespace qv {
 namespace {
@@ -94,23 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Events, HostileHandlerTest,
                                          "OnVScroll", "MouseDown", "MouseMove", "MouseUp", "Click",
                                          "DblClick", "KeyDown", "KeyUp", "KeyPress"),
                          [](const auto& info) { return info.param; });
-
-// Wine's GetGuiResources counts nothing, but it takes a bare table index for a GDI handle.
-int CountGdiObjects() {
-  int count = 0;
-  for (LONG index = 1; index <= 0xFFFF; ++index) count += GetObjectType(LongToHandle(index)) != 0;
-  return count;
-}
-
-int CountWindows(HWND parent = GetDesktopWindow()) {
-  int count = 0;
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (GetWindowThreadProcessId(child, nullptr) == GetCurrentThreadId()) {
-      count += 1 + CountWindows(child);
-    }
-  }
-  return count;
-}
 
 using RobustnessTest = EditableControlTest;
 

@@ -1,6 +1,15 @@
 #include "framework/ui/gdi.h"
 
+#include <algorithm>
+
 namespace qv {
+
+Font CreateBoundedFont(LOGFONT font) {
+  constexpr LONG kMostPixels = 2048;
+  font.lfHeight = std::clamp(font.lfHeight, -kMostPixels, kMostPixels);
+  font.lfWidth = std::clamp(font.lfWidth, -kMostPixels, kMostPixels);
+  return Font(CreateFontIndirect(&font));
+}
 
 OffscreenDc::OffscreenDc(HDC compatibleWith, SIZE size)
     : size_(size),

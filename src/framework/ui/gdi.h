@@ -19,6 +19,9 @@ using Palette = UniqueHandle<HPALETTE, GdiObjectCloser>;
 using Pen = UniqueHandle<HPEN, GdiObjectCloser>;
 using Region = UniqueHandle<HRGN, GdiObjectCloser>;
 
+// The font, but no taller than can be drawn in reasonable time and memory.
+Font CreateBoundedFont(LOGFONT font);
+
 struct DcCloser {
   void operator()(HDC dc) const { DeleteDC(dc); }
 };
