@@ -79,6 +79,8 @@ void CQVOCXCell::TellHost(EditorEvent event) {
   if (!holder) return;
   const DispatchClient control = holder->Control();
   if (event == EditorEvent::Activated) {
+    // Being created and sized makes most controls dirty, and is nothing to store.
+    if (!activated_) holder->SaveChanges();
     Grid().OnCellActivate(Row(), Column(), this, holder->ControlHwnd(), control.Object());
     if (holder->IsRetired()) return;
     holder->SetText(openedText_);

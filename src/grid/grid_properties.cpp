@@ -28,7 +28,8 @@ bool ExchangeLineFlag(CQVGrid& grid, PerAxis<bool> CQVGridSettings::*flag, Axis 
 void FitDefaultSizes(CQVGridSettings& record, const TEXTMETRIC& font, int widthPixels,
                      const DeviceMetrics& screen) {
   if (record.rowColUnits == SizeUnits::Pixels) {
-    record.defaultSizeChars.columns = static_cast<float>(widthPixels / CharPitch(font));
+    const int wholeChars = widthPixels / CharPitch(font);
+    record.defaultSizeChars.columns = static_cast<float>(wholeChars);
   } else {
     record.defaultSizePixels = {RowPixels(font),
                                 ColumnPixels(font, std::trunc(record.defaultSizeChars.columns))};

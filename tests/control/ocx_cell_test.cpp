@@ -272,7 +272,7 @@ TEST_F(HostedOcxCellTest, TheHostGetsTheControlAndItsEvents) {
   EXPECT_EQ(grid.TakeEventNames(),
             "OCXCellMouseMove OCXCellMouseDown OCXCellMouseUp OCXCellClick "
             "OCXCellKeyDown OCXCellKeyPress OCXCellKeyUp");
-  Click(grid.Window(), At(1, 1));
+  grid.Call("SetCurrentCell", 1, 1, false);
   EXPECT_EQ(grid.TakeEventNames("OnCellDeactivate OnCellDestroyHwnd"), "OnCellDeactivate");
   EXPECT_EQ(Embedded().Object(), nullptr);
   EXPECT_EQ(grid.Call("GetCellDispatch", 9999, 2).Object(), nullptr);

@@ -1,0 +1,83 @@
+// What a host sees of the three cells that drop a list.
+#include "editable_control.h"
+
+namespace qv {
+namespace {
+
+enum ListType { kComboBox = 2, kDropList, kDropGrid };
+
+int VisibleTopLevelWindows() {
+  int count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM counter) -> BOOL {
+        *reinterpret_cast<int*>(counter) += IsWindowVisible(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+class HostedListCellTest : public EditableControlTest,
+                           public testing::WithParamInterface<ListType> {
+ protected:
+  void SetUp() override {
+    EditableControlTest::SetUp();
+    const Value list = CreateObjectOf(Build::kDao, "OCXVALIDSTRINGS");
+    for (const char* item : {"Light", "Medium", "Dark"}) list.Call("SetValidString", item);
+    const Value cell = grid.Call("Sheet", 0).Call("Cell", 2, 2);
+    cell.Put("CellType", GetParam());
+    cell.Call("SetValidStringObject", list);
+    cell.Put("Text", "Light");
+    PumpMessages();
+    grid.TakeEvents();
+  }
+
+  void DropList() {
+    Click(grid.Window(), At(2, 2));
+    PressKey(VK_F4);
+    ASSERT_EQ(VisibleTopLevelWindows(), 2);
+  }
+};
+
+TEST_P(HostedListCellTest, AChoiceByKeyboardFiresItsEventsInOrderAndIsStored) {
+  DropList();
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  Click(grid.Window(), At(0, 0));
+
+  EXPECT_EQ(grid.TakeEventNames("OnCellCreateHwnd OnCellActivate OnCellSelChange OnCellDeactivate "
+                                "OnCellDestroyHwnd"),
+            "OnCellCreateHwnd OnCellActivate OnCellSelChange OnCellDeactivate OnCellDestroyHwnd");
+  EXPECT_EQ(Text(2, 2), "Medium");
+  EXPECT_EQ(VisibleTopLevelWindows(), 1);
+}
+
+TEST_P(HostedListCellTest, TheListGoesOnScrollingAndNothingIsStored) {
+  DropList();
+  grid.Put("VScrollPos", 10);
+  PumpMessages();
+
+  EXPECT_EQ(VisibleTopLevelWindows(), 1);
+  EXPECT_EQ(Text(2, 2), "Light");
+}
+
+TEST_P(HostedListCellTest, TheListGoesWithTheControlBeforeTheLibraryMayUnload) {
+  DropList();
+  HWND popup = GetAncestor(GetFocus(), GA_ROOT);
+  grid.Close();
+
+  EXPECT_EQ(VisibleTopLevelWindows(), 1);
+  if (popup != window.Hwnd() && IsWindow(popup)) {
+    EXPECT_FALSE(CanUnloadNow(Build::kDao));
+  }
+  PumpMessages();
+  EXPECT_TRUE(popup == window.Hwnd() || !IsWindow(popup));
+  EXPECT_TRUE(CanUnloadNow(Build::kDao));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, HostedListCellTest,
+                         testing::Values(kComboBox, kDropList, kDropGrid));
+
+}  // namespace
+}  // namespace qv
