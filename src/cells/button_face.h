@@ -5,8 +5,10 @@
 
 namespace qv {
 
+struct Canvas;
+
 // Draws the face over `button` less its top row of pixels, which is the grid line's, with the top
 // left `glyphSize` of `glyph` in its middle.
-void DrawButtonFace(HDC dc, const RECT& button, HBITMAP glyph, SIZE glyphSize);
+void DrawButtonFace(const Canvas& canvas, const RECT& button, HBITMAP glyph, SIZE glyphSize);
 
 }  // namespace qv

@@ -46,7 +46,11 @@ void PopupListCell::DrawContent(const Canvas& canvas, const RECT& frame, const R
     if (IsDisposed()) return;
   }
   const bool hasButton = (always || IsEditing()) && canvas.kind != Canvas::Kind::Tip;
-  const RECT button = ButtonIn(Inset(frame, 0, 0, 1, 1));
+  RECT button = ButtonIn(Inset(frame, 0, 0, 1, 1));
+  if (canvas.IsPrinting()) {
+    button.left =
+        std::max(frame.left, button.right - ToDevice(canvas, Axis::Column, Width(button)));
+  }
   RECT area = textArea;
   if (hasButton) area.right = std::min(area.right, button.left);
   if (HasWritableEditor()) {
@@ -57,8 +61,8 @@ void PopupListCell::DrawContent(const Canvas& canvas, const RECT& frame, const R
   if (!hasButton) return;
 
   const GroupClip clip(*this, canvas, frame);
-  DrawButtonFace(canvas.dc, button, Grid().GetBitmap(IDB_DROP_ARROW), kArrowSize);
-  if (invertsButton_) InvertRect(canvas.dc, &button);
+  DrawButtonFace(canvas, button, Grid().GetBitmap(IDB_DROP_ARROW), kArrowSize);
+  if (invertsButton_ && canvas.IsScreen()) InvertRect(canvas.dc, &button);
 }
 
 template <typename Convert>

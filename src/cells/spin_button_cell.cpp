@@ -46,7 +46,7 @@ void CQVSpinBtnCell::DrawContent(const Canvas& canvas, const RECT& frame, const 
   }
   if (!hasButton) return;
   const GroupClip clip(*this, canvas, frame);
-  DrawButtonFace(canvas.dc, button, Grid().GetBitmap(IDB_SPIN_ARROWS), kArrowsSize);
+  DrawButtonFace(canvas, button, Grid().GetBitmap(IDB_SPIN_ARROWS), kArrowsSize);
   if (invertButton_) InvertRect(canvas.dc, &button);
 }
 

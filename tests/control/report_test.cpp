@@ -220,5 +220,22 @@ TEST_F(ControlReportTest, EveryCellTypeAndAPicturePrint) {
   EXPECT_NEAR(pages[0].Count(kRed), 16 * 16, 40);
 }
 
+TEST_F(ControlReportTest, AnEmbeddedControlPrintsItselfOnlyForTheSheetOnScreen) {
+  constexpr COLORREF kEmbeddedHeaders = RGB(191, 191, 191);  // As PostScript rounds it.
+  ControlClassId(Build::kOdbc);
+  grid.RunScript(R"(
+    Set S = Grid.Sheet(0)
+    S.FixedCellColor = vbYellow
+    S.SetColWidth 1, 200, 0
+    S.SetRowHeight 1, 100, 0
+    S.Cell(1, 1).OCXClassName = "QUORVEXODBC.QuorvexOdbcCtrl.1"
+    S.Cell(1, 1).EditEvent = 4
+    S.Cell(1, 1).Text = "instead")");
+  Screen();
+  EXPECT_GT(Print(Sheet().Call("Report"), "embedded").at(0).Count(kEmbeddedHeaders), 300);
+  grid.Call("InsertNewSheet", 1, "Other");
+  EXPECT_EQ(Print(Sheet().Call("Report")).at(0).text, "instead|1");
+}
+
 }  // namespace
 }  // namespace qv
