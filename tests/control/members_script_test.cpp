@@ -1,8 +1,11 @@
 // Every member of the control, of a list and of a request, as a script calls it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "framework/text.h"
 #include "support/container.h"
+#include "support/process.h"
 #include "support/temp_folder.h"
 
 namespace qv {
@@ -17,12 +20,24 @@ End Sub
 
 class MembersScriptTest : public testing::TestWithParam<Build> {
  protected:
+  std::string WithPrologue(const std::string& script) const {
+    return std::string(kPrologue) + "Prefix = \"" + ToUpper(NameOf(GetParam())) + "\"\nPath = \"" +
+           folder.Path("grid.qvs") + "\"\n" + script;
+  }
+
   // Returns the checks that failed.
-  std::string Run(const std::string& script) {
-    return grid
-        .RunScript(std::string(kPrologue) + "Prefix = \"" + ToUpper(NameOf(GetParam())) +
-                   "\"\nPath = \"" + folder.Path("grid.qvs") + "\"\n" + script)
-        .Text();
+  std::string Run(const std::string& script) { return grid.RunScript(WithPrologue(script)).Text(); }
+
+  // The same in a process of its own. Wine's CreateObject never releases the class factory, which
+  // would keep the library from unloading in later tests.
+  std::string RunInSampleHost(const std::string& script) const {
+    const std::string file = folder.Path("test.vbs");
+    std::ofstream(file) << WithPrologue(script)
+                        << R"(If Result <> "" Then Err.Raise 5, "Check", Result)";
+    const ProgramResult run =
+        RunProgram(Printf(R"("%s" %s --quit "%s")", BuiltFile("quorvex_host.exe").c_str(),
+                          GetParam() == Build::kOdbc ? "--odbc" : "", file.c_str()));
+    return run.exitCode == 0 ? "" : "Failed: " + run.output;
   }
 
   test::TempFolder folder;
@@ -143,7 +158,7 @@ Grid.Refresh
 }
 
 TEST_P(MembersScriptTest, ListsAndRequestsCanBeCreatedAndFilled) {
-  EXPECT_EQ(Run(R"(
+  EXPECT_EQ(RunInSampleHost(R"(
 Set request = CreateObject(Prefix & ".OCXDATABASEREQUEST")
 With request
   .DatabaseConnect = "DSN=shop": .RecordSource = "Items": .SQL = "SELECT 1"

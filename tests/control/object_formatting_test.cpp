@@ -53,8 +53,6 @@ TEST_F(ObjectFormattingTest, EverySpanReadsBackWhatWasWrittenAndLeavesOtherCells
 
 TEST_F(ObjectFormattingTest, BordersGroupsAndLists) {
   const std::string sides = " a, b, c, d, e, f, g, h";
-  const std::string newList =
-      R"(Set o = CreateObject("QUORVEXDAO.OCXVALIDSTRINGS"): o.SetValidString "x": )";
   Expect({
       {"S.Range(1, 1, 2, 2).SetCellBorder 1, 2, 3, 4, 5, 6, 7, 8: S.Cell(1, 1).GetCellBorder" +
            sides,
@@ -80,9 +78,11 @@ TEST_F(ObjectFormattingTest, BordersGroupsAndLists) {
   });
 
   OpenSheets(Build::kDao);
-  EXPECT_EQ(Evaluate(newList + "Other.Column(2).SetValidStringObject o: "
-                               "S.Column(2).SetValidStringObject Nothing: "
-                               "S.Column(2).SetValidStringObject S.GetDatabaseRequest()",
+  const Value list = CreateObjectOf(Build::kDao, "OCXVALIDSTRINGS");
+  list.Call("SetValidString", "x");
+  grid.Call("Sheet", 1).Call("Column", 2).Call("SetValidStringObject", list);
+  EXPECT_EQ(Evaluate("S.Column(2).SetValidStringObject Nothing: "
+                     "S.Column(2).SetValidStringObject S.GetDatabaseRequest()",
                      "S.Cell(1, 2).GetValidStringObject().GetValidString(0), "
                      R"(Other.Cell(1, 2).GetValidStringObject().GetValidString(0) = "")"),
             "x T");
