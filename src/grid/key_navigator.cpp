@@ -37,6 +37,14 @@ std::optional<int> EntryLine(const CQVGrid& grid, Axis axis, int step) {
   return NextLine(grid, axis, OuterLine(grid, axis, -step) - step, step);
 }
 
+// Where a jump to `line` ends. Typing would go unseen into a hidden line, so that gives way to the
+// next one in the direction of the jump, or else to the one before.
+int LandingLine(const CQVGrid& grid, Axis axis, int line, int step) {
+  if (!grid.Lines(axis).IsHidden(line)) return line;
+  if (const auto beyond = NextLine(grid, axis, line, step)) return *beyond;
+  return NextLine(grid, axis, line, -step).value_or(line);
+}
+
 // The line from which a step leaves the cell, and with it the cell's merged block.
 int ExitLine(const CQVGrid& grid, CellPos cell, Axis axis, int step) {
   const auto group = grid.GetCellGroup(cell.row, cell.column);
@@ -132,7 +140,7 @@ std::optional<KeyMove> KeyNavigator::Step(CellPos from) const {
 KeyMove KeyNavigator::Arrow(CellPos from, Axis axis, int step) const {
   KeyMove move = MoveTo(from);
   if (ctrl_) {
-    move.target[axis] = OuterLine(grid_, axis, step);
+    move.target[axis] = LandingLine(grid_, axis, OuterLine(grid_, axis, step), step);
     return move;
   }
   if (shift_) {
@@ -176,9 +184,9 @@ KeyMove KeyNavigator::Page(CellPos from, int step) const {
       std::max<std::int64_t>(1, std::int64_t{grid_.VisibleCount(axis)} - grid_.DockedCount(axis) -
                                     grid_.FrozenCount(axis) - 1);
   KeyMove move = MoveTo(from);
-  move.target[axis] = std::clamp(SaturateToInt(grid_.FirstShown(axis) + step * page),
-                                 OuterLine(grid_, axis, -1), OuterLine(grid_, axis, 1));
-  move.scrollTo[axis] = move.target[axis];
+  move.scrollTo[axis] = std::clamp(SaturateToInt(grid_.FirstShown(axis) + step * page),
+                                   OuterLine(grid_, axis, -1), OuterLine(grid_, axis, 1));
+  move.target[axis] = LandingLine(grid_, axis, *move.scrollTo[axis], step);
   return move;
 }
 
@@ -186,8 +194,8 @@ KeyMove KeyNavigator::HomeOrEnd(CellPos from, int step) const {
   KeyMove move = MoveTo(from);
   for (const Axis axis : kAxes) {
     if (axis == Axis::Row && !ctrl_) continue;
-    move.target[axis] = OuterLine(grid_, axis, step);
-    move.scrollTo[axis] = move.target[axis];
+    move.scrollTo[axis] = OuterLine(grid_, axis, step);
+    move.target[axis] = LandingLine(grid_, axis, *move.scrollTo[axis], step);
   }
   return move;
 }

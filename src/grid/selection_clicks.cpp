@@ -5,6 +5,15 @@
 #include "grid/selection_gestures.h"
 
 namespace qv {
+namespace {
+
+// The first line from `line` on that is not hidden; `line` itself when there is none.
+int UnhiddenFrom(const CQVGrid& grid, Axis axis, int line) {
+  const int shown = grid.Lines(axis).NextVisible(line, 1);
+  return shown < grid.LineCount(axis) ? shown : line;
+}
+
+}  // namespace
 
 SelectionGestures::SelectionGestures(CQVGrid& grid)
     : grid_(grid), selection_(grid.selection_), current_(grid.current_) {}
@@ -43,7 +52,8 @@ void SelectionGestures::SelectCellExtended(CellPos cell, UINT keys, PerAxis<Scro
   CellRange range = CellRange::Of({std::max(cell.row, 0), std::max(cell.column, 0)});
   if (IsHeader(Axis::Row, cell.row) && IsHeader(Axis::Column, cell.column)) {
     range = {{0, 0}, {kDockedIndex, kDockedIndex}};
-    cell = {FirstDataLineShown(Axis::Row), grid_.FirstShown(Axis::Column)};
+    cell = {FirstDataLineShown(Axis::Row),
+            UnhiddenFrom(grid_, Axis::Column, grid_.FirstShown(Axis::Column))};
   } else {
     for (const Axis axis : kAxes) {
       const Axis across = Across(axis);
@@ -152,7 +162,8 @@ bool SelectionGestures::IsHeader(Axis axis, int line) const {
 }
 
 int SelectionGestures::FirstDataLineShown(Axis axis) const {
-  return grid_.LockedCount(axis) > 0 ? grid_.FixedCount(axis) : grid_.FirstShown(axis);
+  const int first = grid_.LockedCount(axis) > 0 ? grid_.FixedCount(axis) : grid_.FirstShown(axis);
+  return UnhiddenFrom(grid_, axis, first);
 }
 
 int SelectionGestures::ListAnchorFor(int row) const {

@@ -88,6 +88,19 @@ TEST_F(KeyboardTest, HiddenAndProtectedCellsArePassedOver) {
                {{}, VK_DOWN, 0, {1, 4}}});
 }
 
+TEST_F(KeyboardTest, JumpsAndHeaderClicksNeverEndInAHiddenLine) {
+  for (const int column : {1, 7}) grid.ShowColumn(column, false, true, kCurrentSheet);
+  for (const int row : {1, 19}) grid.ShowRow(row, false, true, kCurrentSheet);
+  ClickCell(0, 0);
+  EXPECT_EQ(grid.CurrentCell(), (CellPos{2, 2}));
+  ClickCell(4, 0);
+  EXPECT_EQ(grid.CurrentCell(), (CellPos{4, 2}));
+  ExpectMoves({{{3, 3}, VK_HOME, 0, {3, 2}},
+               {{3, 3}, VK_PRIOR, 0, {2, 3}},
+               {{3, 3}, VK_UP, MK_CONTROL, {2, 3}},
+               {{3, 3}, VK_END, MK_CONTROL, {18, 6}}});
+}
+
 TEST_F(KeyboardTest, MergedBlocksAreEnteredAtTheirAnchorAndLeftAtTheirFarEdge) {
   grid.GroupCells({{2, 2}, {3, 3}});
   grid.GroupCells({{5, 6}, {5, 7}});
