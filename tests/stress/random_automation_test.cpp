@@ -87,6 +87,7 @@ class RandomAutomationTest : public StressTest {
     grid.Close();
     for (int step = 0; step < 10; ++step) CallAnyMember(dice.Pick(objects_));
     objects_.clear();
+    sheet_ = Value();
     OleSetClipboard(nullptr);
     PumpMessages();
     EXPECT_TRUE(CanUnloadNow(build));
@@ -99,8 +100,9 @@ class RandomAutomationTest : public StressTest {
     grid.Put("WantOnGetCellText", dice_->OneIn(3));
     grid.Put("WantOnSetCellText", dice_->OneIn(3));
     grid.Focus();
+    sheet_ = grid.Call("Sheet", 1);
     objects_ = {CreateObjectOf(build, "OCXVALIDSTRINGS"),
-                CreateObjectOf(build, "OCXDATABASEREQUEST"), grid.Call("Sheet", 1)};
+                CreateObjectOf(build, "OCXDATABASEREQUEST"), sheet_};
     for (const Member& event : MembersOf(*DefaultEventInterface(*grid.Object()))) {
       grid.On(event.name, [this](Event& fired) { Handle(fired); });
     }
@@ -186,6 +188,13 @@ class RandomAutomationTest : public StressTest {
     }
   }
 
+  IDispatch* AnyObjectFor(const Member& member) {
+    IDispatch* object = dice_->Pick(objects_).Object();
+    // A list or a request that the host has made to hold itself is never freed, as anywhere in COM.
+    const bool isHeld = member.name == "DataLink" || member.name == "AdoRecordset";
+    return isHeld ? sheet_.Object() : object;
+  }
+
   Variant AnyArgument(const Member& member, const Parameter& parameter) {
     if (parameter.name.ends_with("Path") || member.name == "PropertyFile") {
       return dice_->OneIn(8) ? "" : folder.Path(dice_->OneIn(2) ? "one" : "two");
@@ -204,7 +213,7 @@ class RandomAutomationTest : public StressTest {
         return dice_->OneIn(30) ? std::string(3000, 'w') : dice_->Pick(kTexts);
       case VT_DISPATCH:
       case VT_UNKNOWN:
-        return dice_->OneIn(4) ? nullptr : dice_->Pick(objects_).Object();
+        return dice_->OneIn(4) ? nullptr : AnyObjectFor(member);
       default:
         return AnyNumber();
     }
@@ -281,6 +290,7 @@ class RandomAutomationTest : public StressTest {
   Dice* dice_ = nullptr;
   std::map<std::string, std::vector<Member>> members_;
   std::vector<Value> objects_;
+  Value sheet_;
   int stepsInHandlers_ = 0;
   std::string within_;  // The events that are being handled.
 };
