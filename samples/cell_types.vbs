@@ -1,7 +1,7 @@
 ' A task list with a cell type for each column. Drag a trackbar, or click Finish, and the progress
 ' meter of that row follows.
 Option Explicit
-Const qvDropDownListCell = 3, qvCheckBoxCell = 5, qvNumberedHeaderCell = 9, qvEditCell = 1
+Const qvDropListCell = 3, qvCheckBoxCell = 5, qvNumberedHeaderCell = 9, qvEditCell = 1
 Const qvFlotingPointCell = 11, qvDateTimeCell = 12, qvButtonCell = 15, qvSpinButtonCell = 16
 Const qvProgressMeterCell = 17, qvTrackBarCell = 18
 Const qvPIXELS = 0, qvEDIT_ALWAYS = 4
@@ -27,7 +27,7 @@ For Each name In Array("Amara", "Jonas", "Mei")
 Next
 
 AddColumn 1, "Task", qvEditCell, 130
-AddColumn(2, "Owner", qvDropDownListCell, 80).SetValidStringObject owners
+AddColumn(2, "Owner", qvDropListCell, 80).SetValidStringObject owners
 AddColumn Urgent, "Urgent", qvCheckBoxCell, 55
 AddColumn(4, "Due", qvDateTimeCell, 95).Format = "d MMM yyyy"
 With AddColumn(5, "Days", qvSpinButtonCell, 55)
@@ -40,8 +40,12 @@ AddColumn Meter, "Progress", qvProgressMeterCell, 100
 AddColumn(9, "", qvButtonCell, 70).EditEvent = qvEDIT_ALWAYS
 
 Sub AddTask(row, task, owner, isUrgent, day, days, budget, percent)
-  sheet.Range(row, 1, row, 9).SetCellText Join(Array(task, owner, isUrgent, _
-      CStr(DateSerial(2024, 3, day)), days, budget, percent, percent, "Finish"), vbTab), True
+  Dim texts, column
+  texts = Array(task, owner, isUrgent, DateSerial(2024, 3, day), days, budget, percent, percent, _
+      "Finish")
+  For column = 1 To 9
+    sheet.Cell(row, column).Text = texts(column - 1)
+  Next
 End Sub
 
 AddTask 1, "Order green beans", "Amara", 1, 4, 2, 1850, 80

@@ -255,9 +255,11 @@ End Function
 ' The lists ask for their entries one by one. The single boxes of row 9 have none.
 Sub Grid_OnGetCellValidString(row, column, sheet, text, value, index, more, cancelDefault)
   If Grid.Sheet(sheet).Name <> "Cell types" Or row = 9 Then Exit Sub
+  Dim roasts
+  roasts = Array("Light", "Medium", "Dark")
   cancelDefault = True
-  more = index < 3
-  If more Then text = Split("Light Medium Dark", " ")(index)
+  more = index <= UBound(roasts)
+  If more Then text = roasts(index)
 End Sub
 
 Sub Grid_OnCellNotify(row, column, code)

@@ -272,6 +272,16 @@ RECT EditingCell::ClipToBand(const RECT& rect) const {
   return Intersect(rect, {x.begin, y.begin, x.end, y.end});
 }
 
+void EditingCell::DrawUnderInsetEditor(const Canvas& canvas, const RECT& frame,
+                                       const RECT& textArea) {
+  ShowPermanentEditor(canvas);
+  if (canvas.IsScreen() && IsWindowVisible(EditorWindow())) {
+    DrawPicture(canvas, textArea);
+  } else {
+    CQVGridCellObject::DrawContent(canvas, frame, textArea);
+  }
+}
+
 bool EditingCell::OpenForTyping(UINT character) {
   CQVGrid& grid = Grid();
   if (!IsCurrentCell()) {

@@ -72,6 +72,8 @@ class EditingCell : public CQVGridCellObject {
   RECT ClipToBand(const RECT& rect) const;
   // Moves the editor to that part of the rectangle, unless it is there already.
   void PlaceEditor(const RECT& rect, SIZE atLeast = {});
+  // DrawContent for an editor that lies further in than the text, which would show beside it.
+  void DrawUnderInsetEditor(const Canvas& canvas, const RECT& frame, const RECT& textArea);
   // For a character typed on the closed cell: makes the cell current and opens the editor. True
   // when the editor is to get the character.
   bool OpenForTyping(UINT character);

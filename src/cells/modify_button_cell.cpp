@@ -99,6 +99,7 @@ std::shared_ptr<InPlaceWindow> CQVModBtnCell::MakeEditor(HWND parent) {
 }
 
 void CQVModBtnCell::RevealEditor(bool takeFocus) {
+  if (look_.editEvent != EditEvent::Always) Grid().InvalidateCell(Row(), Column());
   for (const auto& button : buttons_) ShowWindow(button->Hwnd(), SW_SHOWNA);
   CQVEditCell::RevealEditor(takeFocus);
 }

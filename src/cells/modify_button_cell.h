@@ -16,6 +16,9 @@ class CQVModBtnCell : public CQVEditCell {
   CQVModBtnCell() { look_.controlStyles.primary = ES_AUTOHSCROLL | ES_WANTRETURN; }
   ~CQVModBtnCell() override;
 
+  void DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) override {
+    DrawUnderInsetEditor(canvas, frame, textArea);
+  }
   void PositionEditor() override;
   RECT GetEditRect() const override;
   void OnAccept() override;

@@ -26,7 +26,7 @@ void CQVOCXCell::DrawContent(const Canvas& canvas, const RECT& frame, const RECT
     drawn = Grid().OnOwnerDrawCell(Row(), Column(), frame, canvas.dc, this,
                                    holder ? holder->ControlHwnd() : nullptr);
   }
-  if (!drawn) EditingCell::DrawContent(canvas, frame, textArea);
+  if (!drawn) DrawUnderInsetEditor(canvas, frame, textArea);
 }
 
 void CQVOCXCell::OnKeyDown(UINT key, UINT repeat, UINT flags) {
@@ -72,6 +72,11 @@ std::shared_ptr<InPlaceWindow> CQVOCXCell::MakeEditor(HWND parent) {
   }
   if (!caption.empty()) holder->SetCaption(caption);
   return holder;
+}
+
+void CQVOCXCell::RevealEditor(bool takeFocus) {
+  if (look_.editEvent != EditEvent::Always) Grid().InvalidateCell(Row(), Column());
+  EditingCell::RevealEditor(takeFocus);
 }
 
 void CQVOCXCell::TellHost(EditorEvent event) {

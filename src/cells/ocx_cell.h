@@ -30,6 +30,7 @@ class CQVOCXCell : public EditingCell {
 
  protected:
   std::shared_ptr<InPlaceWindow> MakeEditor(HWND parent) override;
+  void RevealEditor(bool takeFocus) override;
   bool CanOpen() const override { return EditingCell::CanOpen() && !IsProtected(); }
   // The host hears only of activation: before the text goes in, and after it has come out.
   void TellHost(EditorEvent event) override;
