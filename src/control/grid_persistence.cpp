@@ -144,8 +144,6 @@ void GridPersistence::SaveSettingsBlob() {
 }
 
 void GridPersistence::Show(std::unique_ptr<CQVDataSource> model) {
-  control_.Properties().storedShowTabs = model->ShowTabs();
-  control_.SetShowTabs(model->ShowTabs(), false);
   control_.ReplaceModel(std::move(model), /*activate=*/true);
   control_.InvalidateControl();
 }
@@ -165,6 +163,9 @@ void GridPersistence::SetGridSettings(const VARIANT& value) {
   if (!archive) return;
   std::unique_ptr<CQVDataSource> model = ReadDataModel(*archive);
   control_.Template() = model->GridSettings();
+  // Only here does the model say whether the tabs are shown: a file leaves that to the host.
+  control_.Properties().storedShowTabs = model->ShowTabs();
+  control_.SetShowTabs(model->ShowTabs(), false);
   Show(std::move(model));
   control_.RestoreGCOMappings(control_.GetGCOMappings(kCurrentSheet));
   control_.RecalcAndRedraw();

@@ -47,7 +47,6 @@ class GridPersistence {
   void ExchangeScrollBars(PropertyExchange& exchange, bool modelFollows);
   Bytes WriteModel();
   void SaveSettingsBlob();
-  // The model also says whether the tabs are shown.
   void Show(std::unique_ptr<CQVDataSource> model);
   void OnDataAvailable(ByteView contents);
 

@@ -6,6 +6,7 @@
 #include "grid/grid.h"
 #include "grid/span_walk.h"
 #include "model/line_settings.h"
+#include "model/list_registration.h"
 #include "model/valid_strings.h"
 
 namespace qv {
@@ -76,12 +77,6 @@ void EditLine(CQVGrid& grid, Axis axis, int line, int sheet, const auto& edit) {
   if (CQVCellSettings* settings = grid.GetLineSettings(axis, line, sheet)) edit(*settings);
 }
 
-// An archive finds a cell's list again by its registered name.
-void RegisterValidStrings(CQVGrid& grid, const CQVCellSettings& change) {
-  const std::shared_ptr<CQVValidStrings>& list = change.Get(kValidStringObject);
-  if (list && !grid.LookupValidStringObject(list->Name())) grid.RegisterValidStringObject(list);
-}
-
 // On a sheet that is measured in points, rows grow to the size of a font that is set in them.
 void GrowRowsToFont(CQVGrid& grid, int first, int last, const CQVCellSettings& change, int sheet) {
   const CQVGridSettings* record = grid.GetGridSettings(sheet);
@@ -146,7 +141,7 @@ void CQVGrid::FormatCells(const CellRange& block, const CQVCellSettings& change,
       }
     });
   });
-  RegisterValidStrings(*this, change);
+  RegisterListOfCells(DataSource(), change.Get(kValidStringObject));
   if (IsCurrentSheet(sheet)) RefreshCellObjects(*this, block);
   GrowRowsToFont(*this, block.first.row, block.last.row, change, sheet);
 }
@@ -165,7 +160,7 @@ void CQVGrid::FormatLines(Axis axis, int first, int last, const CQVCellSettings&
       }
     });
   });
-  if (first <= last) RegisterValidStrings(*this, change);
+  if (first <= last) RegisterListOfCells(DataSource(), change.Get(kValidStringObject));
 
   // Making cell objects and sizing rows both reach the host.
   const std::shared_ptr<void> alive = KeepAlive();

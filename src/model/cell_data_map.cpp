@@ -23,7 +23,9 @@ template <typename Registry>
 std::string UnusedName(const Registry& registry, const std::string& prefix) {
   for (std::size_t number = registry.size();; ++number) {
     std::string name = prefix + std::to_string(number);
-    if (!registry.contains(name)) return name;
+    // A list that another source shares may go by a name that is not its key here.
+    const auto goesBy = [&](const auto& entry) { return entry.second->Name() == name; };
+    if (!registry.contains(name) && std::ranges::none_of(registry, goesBy)) return name;
   }
 }
 

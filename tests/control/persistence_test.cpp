@@ -192,6 +192,8 @@ TEST_F(PersistenceTest, ASettingsFileBringsTheSheetsBackAndABadOneChangesNothing
   grid.Open();
   grid.Call("LoadGridSettings", path);
   EXPECT_EQ(grid.Get("CurrentSheet"), "Sheet1");
+  EXPECT_EQ(grid.Get("ShowTabs"), false) << "a file does not uncover tabs that the host hides";
+  grid.Put("ShowTabs", true);
   EXPECT_EQ(Sheets(), saved);
 
   WriteFileBytes(path, ByteView(archive).first(archive.size() - 1));
@@ -240,6 +242,8 @@ TEST_F(PersistenceTest, PropertyFileTakesThePlaceOfTheStoredModel) {
   ASSERT_TRUE(PumpUntil([&] { return sheetsWhenReady != 0; }));
   EXPECT_EQ(sheetsWhenReady, 2);
   EXPECT_EQ(grid.TakeEvents("ReadyStateChange"), "ReadyStateChange(4)");
+  EXPECT_EQ(grid.Get("ShowTabs"), false);
+  grid.Put("ShowTabs", true);
   EXPECT_EQ(Sheets(), saved);
 
   // What is saved now holds the file's model.
@@ -276,6 +280,7 @@ TEST_F(PersistenceTest, APropertyFileArrivesFromAServerWhileTheControlWorks) {
   server.Send(body.substr(body.size() / 2));
   server.HangUp();
   ASSERT_TRUE(PumpUntil([&] { return !grid.TakeEvents("ReadyStateChange").empty(); }));
+  grid.Put("ShowTabs", true);
   EXPECT_EQ(Sheets(), saved);
 }
 

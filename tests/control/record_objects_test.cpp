@@ -86,6 +86,26 @@ TEST_F(RecordObjectsTest, TwoControlsShareAListThatOutlivesBoth) {
   EXPECT_FALSE(CanUnloadNow(Build::kDao));
 }
 
+TEST_F(RecordObjectsTest, AListFromAnotherControlIsNotTakenForItsNamesake) {
+  HostedControl other(window, {});
+  const auto otherCell = [&](int row) { return other.Call("Sheet", 0).Call("Cell", row, 1); };
+  Cell(1, 1).Call("SetValidStringObject", NewList("a"));
+  otherCell(1).Call("SetValidStringObject", NewList("b"));
+  otherCell(2).Call("SetValidStringObject", NewList("c"));
+
+  Cell(2, 1).Call("SetValidStringObject", otherCell(1).Call("GetValidStringObject"));
+  Cell(3, 1).Call("SetValidStringObject", NewList("d"));
+  Cell(4, 1).Put("CellSettings", otherCell(2).Get("CellSettings"));
+  for (int row = 3; row <= 4; ++row) otherCell(row).Call("SetValidStringObject", NewList("e"));
+
+  grid.Reload();
+  other.Reload();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(ListEntry(Cell(i + 1, 1)), std::string(1, "abdc"[i]));
+    EXPECT_EQ(ListEntry(otherCell(i + 1)), std::string(1, "bcee"[i]));
+  }
+}
+
 TEST_F(RecordObjectsTest, AListIsBoundByARequestOrADataLink) {
   const Value list = NewList("a");
   const Value request = CreateObjectOf(Build::kDao, "OCXDATABASEREQUEST");

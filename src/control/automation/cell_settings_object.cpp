@@ -8,6 +8,7 @@
 #include "grid/grid.h"
 #include "grid/span_walk.h"
 #include "model/line_settings.h"
+#include "model/list_registration.h"
 #include "model/valid_strings.h"
 
 namespace qv {
@@ -55,12 +56,6 @@ CQVCellSettings SettingsOfLine(const CQVGrid& grid, Axis axis, int line, int she
   CQVCellSettings settings = Combined(grid, grid.GetDefaultCellClass(sheet), {own}, sheet);
   settings.Unset(kCellType);
   return settings;
-}
-
-// The list may come from another control. An archive finds it again by its registered name.
-void RegisterList(CQVGrid& grid, const CQVCellSettings& settings) {
-  const std::shared_ptr<CQVValidStrings>& list = settings.Get(kValidStringObject);
-  if (list && !grid.LookupValidStringObject(list->Name())) grid.RegisterValidStringObject(list);
 }
 
 const DispatchTable<COCXCellSettings> kMembers(
@@ -145,7 +140,7 @@ void COCXCellSettings::ApplyToCells(CQVGrid& grid, const CellRange& block, int s
     auto copy = std::make_unique<CQVCellSettings>(settings);
     copy->SetGroup(grid.GetCellGroup(row, column, sheet).value_or(kNoGroup));
     grid.SetCellSettings(row, column, std::move(copy), sheet);
-    RegisterList(grid, settings);
+    RegisterListOfCells(grid.DataSource(), settings.Get(kValidStringObject));
     if (&grid.GetCellType(row, column, sheet) != &oldClass) grid.RenewCellObject(cell, sheet);
     if (shown) grid.RefreshCellObject(row, column, false);
   });
@@ -161,7 +156,7 @@ void COCXCellSettings::ApplyToLines(CQVGrid& grid, Axis axis, int first, int las
   ForEachLineToStore(grid, axis, first, last, sheet, [&](int line) {
     CQVCellSettings copy = reader.Next();
     copy.SetGroup(kNoGroup);
-    RegisterList(grid, copy);
+    RegisterListOfCells(grid.DataSource(), copy.Get(kValidStringObject));
     if (CQVCellSettings* existing = grid.GetLineSettings(axis, line, sheet)) {
       *existing = copy;
     } else if (axis == Axis::Row) {
