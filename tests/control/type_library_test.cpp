@@ -100,22 +100,6 @@ VARTYPE WireType(ITypeInfo& owner, const TYPEDESC& type, bool behindPointer = fa
   return wire;
 }
 
-std::string HelpOf(ITypeInfo& type, MEMBERID member) {
-  Bstr help;
-  type.GetDocumentation(member, nullptr, help.Put(), nullptr, nullptr);
-  return FromBstr(help.Get());
-}
-
-void ForEachFunction(ITypeInfo& type, const std::function<void(const FUNCDESC&)>& visit) {
-  for (UINT index = 0; index < AttributesOf(type).cFuncs; ++index) {
-    FUNCDESC* function = nullptr;
-    ASSERT_EQ(type.GetFuncDesc(index, &function), S_OK)
-        << MemberNameOf(type, MEMBERID_NIL) << ", function " << index;
-    const ScopeExit release([&] { type.ReleaseFuncDesc(function); });
-    visit(*function);
-  }
-}
-
 // A type library keeps one spelling of each name, so letter case cannot be compared.
 std::set<std::string> Declared(ITypeInfo& type) {
   std::set<std::string> signatures;
@@ -141,14 +125,7 @@ std::vector<std::string> OnlyIn(const std::set<std::string>& a, const std::set<s
 
 class TypeLibraryTest : public testing::TestWithParam<Build> {
  protected:
-  std::vector<ComPtr<ITypeInfo>> Types() const {
-    ComPtr<ITypeLib> library;
-    ThrowIfFailed(
-        LoadTypeLibEx(Widen(LibraryPath(GetParam())).c_str(), REGKIND_NONE, library.Put()));
-    std::vector<ComPtr<ITypeInfo>> types(library->GetTypeInfoCount());
-    for (UINT i = 0; i < types.size(); ++i) ThrowIfFailed(library->GetTypeInfo(i, types[i].Put()));
-    return types;
-  }
+  static std::vector<ComPtr<ITypeInfo>> Types() { return TypesIn(LibraryPath(GetParam())); }
 };
 
 INSTANTIATE_TEST_SUITE_P(, TypeLibraryTest, testing::ValuesIn(kBothBuilds),

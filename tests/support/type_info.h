@@ -4,8 +4,15 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/com/bstr.h"
 #include "framework/com/com_error.h"
-#include "framework/platform.h"
+#include "framework/com/com_ptr.h"
+#include "framework/scope.h"
+#include "framework/text.h"
 
 namespace qv {
 
@@ -34,5 +41,28 @@ struct Member {
 // Those that a script can call.
 std::vector<Member> MembersOf(ITypeInfo& type);
 std::vector<Member> MembersOf(IDispatch& object);
+
+inline std::vector<ComPtr<ITypeInfo>> TypesIn(const std::string& path) {
+  ComPtr<ITypeLib> library;
+  ThrowIfFailed(LoadTypeLibEx(Widen(path).c_str(), REGKIND_NONE, library.Put()));
+  std::vector<ComPtr<ITypeInfo>> types(library->GetTypeInfoCount());
+  for (UINT i = 0; i < types.size(); ++i) ThrowIfFailed(library->GetTypeInfo(i, types[i].Put()));
+  return types;
+}
+
+inline std::string HelpOf(ITypeInfo& type, MEMBERID member) {
+  Bstr help;
+  type.GetDocumentation(member, nullptr, help.Put(), nullptr, nullptr);
+  return FromBstr(help.Get());
+}
+
+inline void ForEachFunction(ITypeInfo& type, const std::function<void(const FUNCDESC&)>& visit) {
+  for (UINT index = 0; index < AttributesOf(type).cFuncs; ++index) {
+    FUNCDESC* function = nullptr;
+    ThrowIfFailed(type.GetFuncDesc(index, &function));
+    const ScopeExit release([&] { type.ReleaseFuncDesc(function); });
+    visit(*function);
+  }
+}
 
 }  // namespace qv
