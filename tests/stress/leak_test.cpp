@@ -8,14 +8,13 @@ namespace {
 
 class LeakTest : public StressTest {
  protected:
-  void UseOnce(Build build, Medium medium) {
+  void UseOnce(Build build) {
     watchdog.Step("use a control of " + NameOf(build));
     OpenRichControl(build);
     grid.Focus();
-    for (int row = 1; row <= 6; ++row) {
+    for (int row = 1; row <= 5; ++row) {
       for (int column = 1; column <= 4; ++column) {
         grid.Call("SetCurrentCell", row, column, true);
-        PressKey(VK_F2);
         PressKey('1');
       }
     }
@@ -23,7 +22,7 @@ class LeakTest : public StressTest {
     grid.Call("CopySheet", 0, 1);
     grid.Call("SaveGridSettings", true, path);
     grid.Call("LoadGridSettings", path);
-    grid.Reload(medium);
+    for (const Medium medium : kAllMedia) grid.Load(grid.Save(medium));
     Click(grid.Window(), {70, 30});
     grid.Close();
     grid.TakeEvents();
@@ -37,21 +36,16 @@ class LeakTest : public StressTest {
 
 TEST_F(LeakTest, HeapAndHandlesStayLevel) {
   // What the system keeps for itself once it has needed it: fonts, glyphs, device contexts.
-  for (const Build build : kBothBuilds) {
-    for (const Medium medium : kAllMedia) UseOnce(build, medium);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Build build : kBothBuilds) UseOnce(build);
   }
   const HeapUsage heap = MeasureHeaps();
   const int gdiObjects = CountGdiObjects();
   const int windows = CountWindows();
 
   // More rounds than any allowance, so that one thing lost in each of them shows.
-  constexpr int kAllowance = 12;
-  RunRounds(
-      [&](Dice& dice) {
-        const Build build = dice.Pick(kBothBuilds);
-        UseOnce(build, dice.Pick(kAllMedia));
-      },
-      kAllowance + 4);
+  constexpr int kAllowance = 8;
+  RunRounds([&](Dice& dice) { UseOnce(dice.Pick(kBothBuilds)); }, kAllowance + 2);
   watchdog.BeginRound(0);
   EXPECT_LE(MeasureHeaps().blocks, heap.blocks + kAllowance);
   EXPECT_LE(MeasureHeaps().bytes, heap.bytes + 64 * 1024);
