@@ -5,10 +5,12 @@
 #include <cstring>
 #include <map>
 
+#include "framework/text.h"
 #include "framework/ui/gdi.h"
 #include "measure.h"
 #include "subjects.h"
 #include "support/heap_usage.h"
+#include "support/sql_connection.h"
 #include "support/temp_folder.h"
 
 namespace qv::bench {
@@ -17,6 +19,9 @@ namespace {
 constexpr int kRows = 100'000;
 constexpr int kRuns = 5;
 constexpr int kShortRuns = 101;
+constexpr int kSlowRuns = 3;
+constexpr int kTable = 1;
+constexpr int kSnapshot = 3;
 
 struct StoreFigures {
   double fill, read, bytesPerCell;
@@ -138,6 +143,41 @@ std::vector<std::pair<std::string, double>> WholeSheetTimes(const Texts& texts) 
   return times;
 }
 
+// Binds a new grid to a SQLite table of this many rows, and reads every cell through it.
+double BoundTableTime(int rows) {
+  const test::TempFolder folder;
+  const std::string attributes = SqliteAttributes(folder.Path("bench.db"));
+  SqlConnection database(attributes);
+  std::string columns;
+  for (int column = 1; column < kColumns; ++column) {
+    columns += Printf(", CAST(hex(randomblob(4)) AS TEXT) AS c%d", column);
+  }
+  database.Run(
+      Printf("CREATE TABLE Texts AS WITH RECURSIVE counter(n) AS "
+             "(SELECT 1 UNION ALL SELECT n + 1 FROM counter WHERE n < %d) "
+             "SELECT CAST(n AS INTEGER) AS id%s FROM counter",
+             rows, columns.c_str()));
+
+  return MedianOf(kSlowRuns, [&] {
+    const Grid grid(1);
+    const DispatchClient request(grid.Sheet().Call("GetDatabaseRequest").pdispVal);
+    request.Put("DatabaseConnect", "ODBC;" + attributes);
+    request.Put("RecordSourceType", kTable);
+    request.Put("RecordSource", "Texts");
+    request.Put("RecordsetType", kSnapshot);
+    return Seconds([&] {
+      grid.Sheet().Call("RefreshExternalData");
+      grid.Read(rows);
+      Require(grid.Call("GetCellText", rows, 1, 0).ToInt() == rows, "the table's last record");
+    });
+  });
+}
+
+void Database(const Texts& texts) {
+  PrintTimes("read a bound SQLite table", BoundTableTime(texts.rows), "a tenth of the rows",
+             BoundTableTime(texts.rows / 10), 15);
+}
+
 void Scaling(const Texts& texts) {
   const auto small = WholeSheetTimes(Texts(texts.rows / 10));
   const auto large = WholeSheetTimes(texts);
@@ -170,11 +210,9 @@ void FarRow(const Texts& /*texts*/) {
 }
 
 void Run(const std::string& wanted) {
-  const std::pair<std::string, void (*)(const Texts&)> groups[] = {{"store", Store},
-                                                                   {"paging", Paging},
-                                                                   {"sorting", Sorting},
-                                                                   {"scaling", Scaling},
-                                                                   {"far", FarRow}};
+  const std::pair<std::string, void (*)(const Texts&)> groups[] = {
+      {"store", Store},     {"paging", Paging},     {"sorting", Sorting},
+      {"scaling", Scaling}, {"database", Database}, {"far", FarRow}};
   const Texts texts(kRows);
   PrintHeading();
   for (const auto& [name, run] : groups) {

@@ -16,7 +16,7 @@ std::string TimeText(double seconds) {
 
 void PrintRow(const std::string& work, const std::string& ours, const std::string& reference,
               const std::string& ratio, const std::string& goal) {
-  std::printf("| %-30s | %10s | %-32s | %5s | %-16s |\n", work.c_str(), ours.c_str(),
+  std::printf("| %-30s | %10s | %-34s | %5s | %-16s |\n", work.c_str(), ours.c_str(),
               reference.c_str(), ratio.c_str(), goal.c_str());
   std::fflush(stdout);
 }
