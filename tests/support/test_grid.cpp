@@ -4,8 +4,8 @@
 
 #include "framework/ui/gdi.h"
 #include "grid/editor_commands.h"
-#include "grid/message_routing.h"
 #include "grid/header_cell.h"
+#include "grid/message_routing.h"
 #include "model/grid_messages.h"
 
 namespace qv {
