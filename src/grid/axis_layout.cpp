@@ -89,11 +89,6 @@ bool AxisLayout::IsVisible(int line) const {
   return IsDocked(line) || ScreenIndex(line) != kNoIndex;
 }
 
-int AxisLayout::FirstLine() const {
-  if (visibleCount_ == 0) return kNoIndex;
-  return bands_.frozen > 0 ? 0 : bands_.firstScrolling;
-}
-
 int AxisLayout::LastLine() const {
   const int index = visibleCount_ - 1;
   return index < bands_.frozen ? index : index - bands_.frozen + bands_.firstScrolling;

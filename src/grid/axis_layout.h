@@ -64,8 +64,7 @@ class AxisLayout {
   // kNoIndex for a line that is off screen or docked.
   int ScreenIndex(int line) const;
   bool IsVisible(int line) const;
-  // The first and last undocked lines on screen, kNoIndex when there is none.
-  int FirstLine() const;
+  // The last undocked line on screen, kNoIndex when there is none.
   int LastLine() const;
   // False when the last line on screen is cut by the edge.
   bool AllFit() const { return allFit_; }

@@ -15,7 +15,6 @@ struct DeviceMetrics {
   static DeviceMetrics Of(HDC dc);
   static DeviceMetrics OfScreen();
 
-  float PixelsPerPoint() const { return static_cast<float>(dpi.rows) / kPointsPerInch; }
   int PointsToPixels(int points) const { return MulDiv(points, dpi.rows, kPointsPerInch); }
   int PixelsToPoints(int pixels) const { return MulDiv(pixels, kPointsPerInch, dpi.rows); }
 };

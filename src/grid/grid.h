@@ -482,8 +482,7 @@ class CQVGrid {
   const AxisLayout& Layout(Axis axis) const { return layout_[axis]; }
   // The area that undocked cells fill.
   RECT GetGridRect() const;
-  // The same without the fixed lines, and without the locked ones too.
-  RECT GetDataRect() const;
+  // The same without the fixed lines and the locked ones.
   RECT GetScrollingRect() const;
 
   // Lines on screen, hidden ones included and docked ones not.
@@ -736,7 +735,6 @@ class CQVGrid {
   void EndSelecting() { mouse_.gesture = MouseState::Gesture::None; }
   PerAxis<int> DragOffset() const { return mouse_.dragOffset; }
   void ResetDragOffset() { mouse_.dragOffset = {}; }
-  bool GetEnableCellTips() const { return mouse_.tipsEnabled; }
   void SetEnableCellTips(bool enable) { mouse_.tipsEnabled = enable; }
   void SetCellTipDelay(UINT milliseconds) { mouse_.tipDelayMs = milliseconds; }
   // Asked when the button is held on the selection. True when an OLE drag took place.

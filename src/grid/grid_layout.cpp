@@ -142,11 +142,6 @@ RECT CQVGrid::GetGridRect() const {
   return RectOn(Axis::Row, layout_.rows.Area(), layout_.columns.Area());
 }
 
-RECT CQVGrid::GetDataRect() const {
-  const RECT grid = GetGridRect();
-  return {layout_.columns.FixedEdge(), layout_.rows.FixedEdge(), grid.right, grid.bottom};
-}
-
 RECT CQVGrid::GetScrollingRect() const {
   const RECT grid = GetGridRect();
   return {layout_.columns.ScrollEdge(), layout_.rows.ScrollEdge(), grid.right, grid.bottom};
