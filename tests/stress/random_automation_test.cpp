@@ -20,6 +20,7 @@ constexpr int kMostLines = 60;
 
 constexpr int kHostileNumbers[] = {-1,      -1,      -2,          -100,        255,       32767,
                                    INT_MIN, INT_MAX, INT_MAX - 1, INT_MAX - 2, 2000000000};
+constexpr int kSpanOfManyCells = 32767;
 constexpr double kHostileReals[] = {0,
                                     -1,
                                     0.001,
@@ -161,7 +162,12 @@ class RandomAutomationTest : public StressTest {
   }
 
   int AnyNumber() {
-    if (dice_->OneIn(5)) return dice_->Pick(kHostileNumbers);
+    if (dice_->OneIn(5)) {
+      const int hostile = dice_->Pick(kHostileNumbers);
+      // A span that ends there formats hundreds of thousands of cells, more than a checked heap
+      // can take in a round's time.
+      return HeapChecking() && hostile == kSpanOfManyCells ? kMostLines + 1 : hostile;
+    }
     return dice_->Below(dice_->OneIn(4) ? 20 : 5);
   }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -18,8 +20,12 @@ namespace {
 
 constexpr DWORD kLookEveryMs = 100;
 constexpr ULONGLONG kHangMs = 20'000;
+// Under heap checking a step takes many times as long without being stuck.
+constexpr ULONGLONG kHeapCheckingSlowdown = 10;
 constexpr SIZE_T kMostBytes = SIZE_T{1} << 30;
 constexpr int kMostFrames = 40;
+
+ULONGLONG HangMs() { return HeapChecking() ? kHangMs * kHeapCheckingSlowdown : kHangMs; }
 
 // Fault handlers have no context argument.
 struct Watched {
@@ -110,7 +116,7 @@ void CALLBACK Look(void* /*context*/, BOOLEAN /*fired*/) {
   PROCESS_MEMORY_COUNTERS memory{};
   K32GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
   const bool swollen = memory.PeakWorkingSetSize > kMostBytes;
-  if (!swollen && GetTickCount64() < watched.lastStep + kHangMs) return;
+  if (!swollen && GetTickCount64() < watched.lastStep + HangMs()) return;
 
   static std::mutex onlyOnce;
   const std::scoped_lock lock(onlyOnce, watched.mutex);
@@ -151,6 +157,14 @@ void Watchdog::Step(std::string description) {
   watched.steps.push_back(std::move(description));
   if (watched.steps.size() > watched.stepsKept) watched.steps.pop_front();
   watched.lastStep = GetTickCount64();
+}
+
+bool HeapChecking() {
+  static const bool checking = [] {
+    const char* debug = std::getenv("WINEDEBUG");
+    return debug && std::strstr(debug, "heap");
+  }();
+  return checking;
 }
 
 std::string Watchdog::Account() const { return AccountOfRound(); }

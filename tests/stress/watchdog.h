@@ -9,6 +9,10 @@
 
 namespace qv {
 
+// Whether Wine checks the heap, which makes every allocation walk it: a large model then costs time
+// that grows with the square of its size.
+bool HeapChecking();
+
 // Watches the thread that creates it. There is one at a time.
 class Watchdog : Immovable {
  public:

@@ -13,6 +13,7 @@
 // cleared, for values that own nothing.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -170,12 +171,16 @@ template <>
 class Parameter<VARIANT> {
  public:
   static constexpr ParameterType kType{VT_VARIANT};
-  explicit Parameter(const CallArgument& argument) : value_(ReadUntouched(argument)) {}
+  // A script engine may hand over its VARIANTs at four-byte boundaries: the member reads a copy
+  // that is aligned. The copy owns nothing, so it is neither cleared nor written back.
+  explicit Parameter(const CallArgument& argument) {
+    std::memcpy(&value_, &ReadUntouched(argument), sizeof value_);
+  }
   const VARIANT& Get() { return value_; }
   void Finish() {}
 
  private:
-  const VARIANT& value_;
+  VARIANT value_;
 };
 
 template <class P>
