@@ -239,6 +239,45 @@ TEST_P(PopupListTest, ThePopupTakesTheFocusAndLeavesNoWindowBehind) {
   }
 }
 
+TEST_P(PopupListTest, LeavingKeepsTheEditorWhileTheFocusIsInTheListOrTheMouseOnTheButton) {
+  const RECT cell = Cell(kListCell)->GetCellRect(true);
+  const POINT onButton{cell.right - 8, Center(cell).y};
+  const POINT onText{cell.left + 8, Center(cell).y};
+  const POINT elsewhere = CenterOf({1, 1});
+  const bool combo = GetParam() == kComboBox;
+  const struct {
+    const char* how;
+    POINT mouse;
+    bool dropped, gridFocused, stays;
+  } cases[] = {
+      {"list focused", elsewhere, true, false, true},
+      {"mouse on the button", onButton, false, false, true},
+      {"mouse on the button, grid focused", onButton, false, true, true},
+      // Only the combo box's text part keeps it.
+      {"mouse on the text, grid focused", onText, false, true, combo},
+      {"mouse on the text", onText, false, false, false},
+      {"mouse elsewhere, grid focused", elsewhere, false, true, false},
+  };
+  for (const auto& [how, mouse, dropped, gridFocused, stays] : cases) {
+    SCOPED_TRACE(how);
+    Start("Red");
+    PressKey(VK_F2);
+    if (dropped) PressKey(VK_DOWN, kAlt);
+    MouseMove(grid.Hwnd(), mouse);
+    if (gridFocused) SetFocus(grid.Hwnd());
+    Cell(kListCell)->Deactivate();
+    PumpMessages();
+    EXPECT_EQ(Editor() != nullptr, stays);
+    EXPECT_EQ(PopupCount(), stays && dropped ? 1 : 0);
+    EXPECT_EQ(grid.GetActiveCell(), nullptr);
+    if (mouse == onButton) {
+      EXPECT_EQ(GetFocus(), Editor());
+    }
+    EXPECT_EQ(Stored(), "Red");
+  }
+  Cell(kListCell)->CancelEdit();
+}
+
 TEST_P(PopupListTest, UnlistedTextIsTypedUnlessTheStyleRefusesIt) {
   for (const DWORD style : {DWORD{0}, kCompleteTyping}) {
     Start("Red", style);
