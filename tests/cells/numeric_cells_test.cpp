@@ -178,6 +178,34 @@ TEST_F(DateCellTest, AnUnreadableDateIsRefusedOnceAndTheStoredTextIsEditedAsItIs
   EXPECT_EQ(Stored(), "3/4/2021");
 }
 
+TEST_F(DateCellTest, FillingTheLastPositionMovesOnByExactlyOneCellAndARefusalTabsNowhere) {
+  const struct {
+    std::string mask;
+    int length;
+    std::string typed, stored;
+  } cases[] = {{"", 8, "1/2/202", "1/2/2024"}, {"99/99/9999", 10, "0102x202x", "01/02/2024"}};
+  for (const auto& [mask, length, typed, stored] : cases) {
+    SCOPED_TRACE(mask);
+    Set(kCell, kMaxTextLength, length);
+    Set(kCell, kInputMask, mask);
+    Start<CQVDateTimeCell>("");
+    TypeText("12");
+    PressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(boxes.Take(), Texts{"Invalid Date."});
+    EXPECT_EQ(grid.CurrentCell(), kCell);
+
+    PressKey(VK_ESCAPE);
+    Start<CQVDateTimeCell>("");
+    TypeText(typed);
+    EXPECT_EQ(grid.CurrentCell(), kCell);
+    TypeText("4");
+    EXPECT_EQ(Stored(), stored);
+    EXPECT_EQ(grid.CurrentCell(), (CellPos{2, 3}));
+    EXPECT_EQ(boxes.Take(), Texts{});
+  }
+}
+
 TEST_F(DateCellTest, AMaskedValueIsEditedInTheLocalesLayout) {
   const struct {
     std::string format, mask, text, shown, typed;
