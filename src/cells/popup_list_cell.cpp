@@ -46,7 +46,9 @@ void PopupListCell::Deactivate() {
   const HWND focus = GetFocus();
   const bool stays = [&] {
     if (popup_ && focus && popup_->Encloses(focus)) return true;
-    if (!IsEditing() || !window) return false;
+    // A mouse that merely rests on the cell while a key or the host moves on keeps nothing, or an
+    // editor that is always shown would keep the focus away from the new current cell.
+    if (!IsEditing() || !window || !IsKeyDown(VK_LBUTTON)) return false;
     const POINT mouse = CursorPosition(window);
     if (focus == window) {
       RECT text = GetCellRect(true);

@@ -27,8 +27,8 @@ class PopupListCell : public CQVEditCell {
   RECT GetButtonRect() const { return ButtonIn(GetCellRect(true)); }
 
   void ApplySettings() override;
-  // Keeps the editor while the focus is in the list or the mouse is on the button, as it is when
-  // the press that moves on is the list's own.
+  // Keeps the editor while the focus is in the list, or while the mouse is pressed on the button
+  // (on the text too, for a combo box whose grid has the focus): that press is the cell's own.
   void Deactivate() override;
   void DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) override;
   std::string FormatValue(std::string text) override;

@@ -149,6 +149,25 @@ TEST_F(SpinCellTest, AnAlwaysShownButtonMakesItsCellCurrentSoThatTheStepIsKept) 
   EXPECT_EQ(Stored(), "6");
 }
 
+TEST_F(SpinCellTest, OnlyAPressOnTheButtonKeepsTheEditorOfACellThatIsLeft) {
+  Set(kCell, kEditEvent, EditEvent::Always);
+  Open("5");
+  for (const bool pressed : {true, false}) {
+    SetFocus(Editor());
+    MouseMove(grid.Hwnd(), Arrow(true));
+    HoldKeys(pressed ? MK_LBUTTON : 0);
+    Cell(kCell)->Deactivate();
+    HoldKeys(0);
+    EXPECT_EQ(GetFocus() == Editor(), pressed) << pressed;
+  }
+  grid.SetCurrentCell(kCell.row, kCell.column);
+  SetFocus(Editor());
+  MouseMove(grid.Hwnd(), Arrow(true));
+  grid.SetCurrentCell(4, kCell.column);
+  PumpMessages();
+  EXPECT_NE(GetFocus(), Cell(kCell)->EditorWindow());
+}
+
 using DateCellTest = TypedCellTest;
 
 TEST(EditingPictureTest, KeepsOnlyThePartsThatAreDisplayed) {
