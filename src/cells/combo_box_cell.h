@@ -27,6 +27,7 @@ class CQVComboBoxCell : public PopupListCell {
  protected:
   DWORD EditStyle() const override { return PopupListCell::EditStyle() | ES_AUTOHSCROLL; }
   RECT ButtonIn(const RECT& cell) const override;
+  bool StaysUnderMouse() const override { return true; }
   std::shared_ptr<CPopup> MakePopup() override;
   void RevealPopup() override;
   std::optional<std::vector<ListChoice>> Choices() const override;

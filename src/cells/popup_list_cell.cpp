@@ -39,6 +39,34 @@ void PopupListCell::ApplySettings() {
   if (list_.HasStyle(kMapValues)) list_.Load();
 }
 
+void PopupListCell::Deactivate() {
+  const auto self = shared_from_this();
+  CQVGrid& grid = Grid();
+  const HWND window = grid.Hwnd();
+  const HWND focus = GetFocus();
+  const bool stays = [&] {
+    if (popup_ && focus && popup_->Encloses(focus)) return true;
+    // A mouse that merely rests on the cell while a key or the host moves on keeps nothing, or an
+    // editor that is always shown would keep the focus away from the new current cell.
+    if (!IsEditing() || !window || !IsKeyDown(VK_LBUTTON)) return false;
+    const POINT mouse = CursorPosition(window);
+    if (focus == window) {
+      RECT text = GetCellRect(true);
+      text.right = GetButtonRect().left;
+      if (StaysUnderMouse() && Contains(text, mouse)) return true;
+      grid.InvalidateCell(Row(), Column());
+    }
+    if (!IsOnButton(mouse)) return false;
+    SetFocus(EditorWindow());
+    return true;
+  }();
+  if (!stays) {
+    CQVEditCell::Deactivate();
+  } else if (!IsDisposed()) {
+    grid.SetActiveCell(nullptr);
+  }
+}
+
 void PopupListCell::DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) {
   const bool always = look_.editEvent == EditEvent::Always;
   if (always && canvas.IsScreen() && !Grid().IsDesignMode()) {

@@ -27,6 +27,9 @@ class PopupListCell : public CQVEditCell {
   RECT GetButtonRect() const { return ButtonIn(GetCellRect(true)); }
 
   void ApplySettings() override;
+  // Keeps the editor while the focus is in the list, or while the mouse is pressed on the button
+  // (on the text too, for a combo box whose grid has the focus): that press is the cell's own.
+  void Deactivate() override;
   void DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) override;
   std::string FormatValue(std::string text) override;
   std::string GetText() override;
@@ -50,6 +53,9 @@ class PopupListCell : public CQVEditCell {
  protected:
   virtual RECT ButtonIn(const RECT& cell) const = 0;
   virtual bool CanShowList() const { return IsEditing(); }
+  // The editor stays open when the cell is left with the grid's window focused and the mouse on
+  // the cell's text.
+  virtual bool StaysUnderMouse() const { return false; }
   // Returns the popup, created but not yet shown, or null.
   virtual std::shared_ptr<CPopup> MakePopup() = 0;
   // Fills and shows Popup(), and gives it the focus.

@@ -51,7 +51,8 @@ void CQVSpinBtnCell::DrawContent(const Canvas& canvas, const RECT& frame, const 
 }
 
 void CQVSpinBtnCell::Deactivate() {
-  if (!IsOnButton(CursorPosition(Grid().Hwnd()))) {
+  // Only a press on the button is the button's own; a mouse that rests there keeps nothing.
+  if (!IsKeyDown(VK_LBUTTON) || !IsOnButton(CursorPosition(Grid().Hwnd()))) {
     CQVIntCell::Deactivate();
     return;
   }

@@ -102,6 +102,13 @@ TEST_F(ModifyButtonCellTest, ARefusedTextKeepsAllThreeWindowsUntilTheCellIsRepla
   EXPECT_EQ(GetFocus(), Editor());
   grid.RecalcAndRedraw();
   EXPECT_EQ(ChildCount(), 0);
+  EXPECT_EQ(grid.GetActiveEditCell(), nullptr);
+  EXPECT_FALSE(grid.IsEditMode());
+  // A key that the old editor would have had goes to the new cell.
+  grid.acceptsText = true;
+  TypeText("k");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Stored(), "k");
 }
 
 TEST_F(ModifyButtonCellTest, AlwaysShownButtonsActOnTheirOwnCell) {

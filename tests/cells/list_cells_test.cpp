@@ -239,6 +239,66 @@ TEST_P(PopupListTest, ThePopupTakesTheFocusAndLeavesNoWindowBehind) {
   }
 }
 
+TEST_P(PopupListTest, LeavingKeepsTheEditorWhileTheFocusIsInTheListOrTheButtonIsPressed) {
+  const RECT cell = Cell(kListCell)->GetCellRect(true);
+  const POINT onButton{cell.right - 8, Center(cell).y};
+  const POINT onText{cell.left + 8, Center(cell).y};
+  const POINT elsewhere = CenterOf({1, 1});
+  const bool combo = GetParam() == kComboBox;
+  const struct {
+    const char* how;
+    POINT mouse;
+    bool dropped, gridFocused, pressed, stays;
+  } cases[] = {
+      {"list focused", elsewhere, true, false, false, true},
+      {"pressed on the button", onButton, false, false, true, true},
+      {"pressed on the button, grid focused", onButton, false, true, true, true},
+      // Only the combo box's text part keeps it.
+      {"pressed on the text, grid focused", onText, false, true, true, combo},
+      {"pressed on the text", onText, false, false, true, false},
+      {"pressed elsewhere, grid focused", elsewhere, false, true, true, false},
+      {"resting on the button", onButton, false, false, false, false},
+      {"resting on the text, grid focused", onText, false, true, false, false},
+  };
+  for (const auto& [how, mouse, dropped, gridFocused, pressed, stays] : cases) {
+    SCOPED_TRACE(how);
+    Start("Red");
+    PressKey(VK_F2);
+    if (dropped) PressKey(VK_DOWN, kAlt);
+    MouseMove(grid.Hwnd(), mouse);
+    if (gridFocused) SetFocus(grid.Hwnd());
+    HoldKeys(pressed ? MK_LBUTTON : 0);
+    Cell(kListCell)->Deactivate();
+    HoldKeys(0);
+    PumpMessages();
+    EXPECT_EQ(Editor() != nullptr, stays);
+    EXPECT_EQ(PopupCount(), stays && dropped ? 1 : 0);
+    EXPECT_EQ(grid.GetActiveCell(), nullptr);
+    if (stays && mouse == onButton) {
+      EXPECT_EQ(GetFocus(), Editor());
+    }
+    EXPECT_EQ(Stored(), "Red");
+  }
+  Cell(kListCell)->CancelEdit();
+}
+
+TEST_P(PopupListTest, AnAlwaysShownCellGivesUpTheFocusThoughTheMouseRestsOnIt) {
+  Start("Red");
+  SetColumn(kEditEvent, EditEvent::Always);
+  Repaint();
+  SetFocus(Editor());
+  const RECT cell = Cell(kListCell)->GetCellRect(true);
+  for (const POINT mouse : {POINT{cell.right - 8, Center(cell).y}, Center(cell)}) {
+    grid.SetCurrentCell(kListCell.row, kListCell.column);
+    SetFocus(Editor());
+    MouseMove(grid.Hwnd(), mouse);
+    grid.SetCurrentCell(4, kListCell.column);
+    PumpMessages();
+    EXPECT_EQ(grid.CurrentCell(), (CellPos{4, kListCell.column}));
+    EXPECT_NE(GetFocus(), Cell(kListCell)->EditorWindow());
+  }
+}
+
 TEST_P(PopupListTest, UnlistedTextIsTypedUnlessTheStyleRefusesIt) {
   for (const DWORD style : {DWORD{0}, kCompleteTyping}) {
     Start("Red", style);

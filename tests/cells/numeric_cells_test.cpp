@@ -149,6 +149,25 @@ TEST_F(SpinCellTest, AnAlwaysShownButtonMakesItsCellCurrentSoThatTheStepIsKept) 
   EXPECT_EQ(Stored(), "6");
 }
 
+TEST_F(SpinCellTest, OnlyAPressOnTheButtonKeepsTheEditorOfACellThatIsLeft) {
+  Set(kCell, kEditEvent, EditEvent::Always);
+  Open("5");
+  for (const bool pressed : {true, false}) {
+    SetFocus(Editor());
+    MouseMove(grid.Hwnd(), Arrow(true));
+    HoldKeys(pressed ? MK_LBUTTON : 0);
+    Cell(kCell)->Deactivate();
+    HoldKeys(0);
+    EXPECT_EQ(GetFocus() == Editor(), pressed) << pressed;
+  }
+  grid.SetCurrentCell(kCell.row, kCell.column);
+  SetFocus(Editor());
+  MouseMove(grid.Hwnd(), Arrow(true));
+  grid.SetCurrentCell(4, kCell.column);
+  PumpMessages();
+  EXPECT_NE(GetFocus(), Cell(kCell)->EditorWindow());
+}
+
 using DateCellTest = TypedCellTest;
 
 TEST(EditingPictureTest, KeepsOnlyThePartsThatAreDisplayed) {
@@ -176,6 +195,34 @@ TEST_F(DateCellTest, AnUnreadableDateIsRefusedOnceAndTheStoredTextIsEditedAsItIs
   TypeText("3/4/2021");
   PressKey(VK_RETURN);
   EXPECT_EQ(Stored(), "3/4/2021");
+}
+
+TEST_F(DateCellTest, FillingTheLastPositionMovesOnByExactlyOneCellAndARefusalTabsNowhere) {
+  const struct {
+    std::string mask;
+    int length;
+    std::string typed, stored;
+  } cases[] = {{"", 8, "1/2/202", "1/2/2024"}, {"99/99/9999", 10, "0102x202x", "01/02/2024"}};
+  for (const auto& [mask, length, typed, stored] : cases) {
+    SCOPED_TRACE(mask);
+    Set(kCell, kMaxTextLength, length);
+    Set(kCell, kInputMask, mask);
+    Start<CQVDateTimeCell>("");
+    TypeText("12");
+    PressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(boxes.Take(), Texts{"Invalid Date."});
+    EXPECT_EQ(grid.CurrentCell(), kCell);
+
+    PressKey(VK_ESCAPE);
+    Start<CQVDateTimeCell>("");
+    TypeText(typed);
+    EXPECT_EQ(grid.CurrentCell(), kCell);
+    TypeText("4");
+    EXPECT_EQ(Stored(), stored);
+    EXPECT_EQ(grid.CurrentCell(), (CellPos{2, 3}));
+    EXPECT_EQ(boxes.Take(), Texts{});
+  }
 }
 
 TEST_F(DateCellTest, AMaskedValueIsEditedInTheLocalesLayout) {

@@ -163,7 +163,8 @@ TEST_F(OcxCellTest, OnlyAChangedTextIsStoredAndEveryEndButCancellingStoresIt) {
                {"1", [&] { grid.SetCurrentCell(1, 1); }, "1,234.501"},
                {"2", [&] { Cell(kCell)->EndEdit(); }, "1,234.502"},
                {"3", [&] { Cell(kCell)->CancelEdit(); }, "1234.5"},
-               {"4", [&] { SetFocus(other.Hwnd()); }, "1,234.504"}};
+               {"4", [&] { grid.OnVScroll(SB_LINEDOWN); }, "1,234.504"},
+               {"5", [&] { SetFocus(other.Hwnd()); }, "1,234.505"}};
   Set(kCell, kFormat, "#,##0.00");
   for (const auto& [typed, end, stored] : cases) {
     StartWith(kNotepadName, "1234.5");
