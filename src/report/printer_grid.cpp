@@ -40,6 +40,7 @@ void CQVGridRpt::AttachSourceGrid(HDC dc, CQVGrid& source) {
 void CQVGridRpt::CopyFromGrid(const CQVGrid& source) {
   RestoreScreenScale();
   CopyGridState(source);
+  lockedLines_.reset();
   pages_.clear();
   // A sheet that is not on screen gets the default sizes that showing it would give it.
   if (!source.IsReady()) CreateGdiObjects(settings_.font);

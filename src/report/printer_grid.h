@@ -3,6 +3,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "grid/grid.h"
@@ -33,7 +34,8 @@ class CQVGridRpt : public CQVGrid {
   bool IsPrepared() const { return prepared_; }
 
   // Cuts the sheet into pages that fit `bounds`; those of the first rows begin `offset` further in.
-  // A line too large for any page is cut off at the edge of one that it has to itself.
+  // A line too large for any page is cut off at the edge of one that it has to itself. Locked lines
+  // that leave no room for the others are not repeated: they are printed once, as the others are.
   void Paginate(const RECT& bounds, POINT offset = {}, int pageLimit = INT_MAX);
   const std::vector<CQVGridRptPage>& Pages() const { return pages_; }
   // The least height in which the first page shows a row of its own.
@@ -80,6 +82,7 @@ class CQVGridRpt : public CQVGrid {
   Run CutRun(Axis axis, int first, int room);
 
   CQVGrid* source_ = nullptr;
+  std::optional<PerAxis<int>> lockedLines_;  // While the pages do not repeat them all.
   std::vector<CQVGridRptPage> pages_;
   RECT pageRect_{};
   HDC paintingOn_ = nullptr;

@@ -1,5 +1,6 @@
 // Cutting a sheet into pages, from the sizes of its lines alone.
 #include <algorithm>
+#include <utility>
 
 #include "framework/ui/geometry.h"
 #include "report/printer_grid.h"
@@ -52,6 +53,13 @@ void CQVGridRpt::Paginate(const RECT& bounds, POINT offset, int pageLimit) {
   if (settings_.autoSizeColumns) {
     const ScopedValue rect(pageRect_, room);
     FitColumnsToRect(Inset(room, 0, 0, ClampPixel(DockedPixels(Axis::Column)), 0));
+  }
+  if (lockedLines_) settings_.locked = *std::exchange(lockedLines_, std::nullopt);
+  for (const Axis axis : kAxes) {
+    const int length = axis == Axis::Row ? Height(room) : Width(room);
+    if (LockedCount(axis) == 0 || FrozenPixels(axis) + DockedPixels(axis) < length) continue;
+    if (!lockedLines_) lockedLines_ = settings_.locked;
+    settings_.locked[axis] = 0;
   }
 
   const int firstColumn = NextPrinted(Axis::Column, FrozenCount(Axis::Column));

@@ -81,6 +81,7 @@ TEST_F(PaginationTest, EveryPageAdvancesAndNoLineSticksOutUnlessItIsAlone) {
   const struct {
     std::vector<float> widths;  // From the header on, for a page of 750.
     const char* pages;
+    int locked = 0;  // Columns after the header.
   } cases[] = {
       {{100, 700, 60}, "1-1:1-1 1-1:2-2"},
       {{0, 700, 300}, "1-1:1-1 1-1:2-2"},
@@ -89,14 +90,18 @@ TEST_F(PaginationTest, EveryPageAdvancesAndNoLineSticksOutUnlessItIsAlone) {
       {{900, 60, 60}, "1-1:1-1 1-1:2-2"},
       {{50, 0, 700, 0}, "1-1:2-3"},
       {{50}, "1-1:1-0"},
+      {{50, 300, 300, 60}, "1-1:3-3", 2},
+      {{50, 400, 400, 60}, "1-1:1-1 1-1:2-3", 2},
   };
-  for (const auto& [widths, pages] : cases) {
+  for (const auto& [widths, pages, locked] : cases) {
     SetCounts(2, static_cast<int>(widths.size()));
+    grid.LockColumn(0, locked, locked > 0, 0);
     for (int i = 0; i < std::ssize(widths); ++i) SetSize(Axis::Column, i, widths[i]);
     EXPECT_EQ(Paginate({0, 0, 750, 100}), pages);
     for (const CQVGridRptPage& page : printed.Pages()) EXPECT_LE(page.rect.right, 750);
   }
 
+  grid.LockColumn(0, 0, false, 0);
   SetCounts(4, 2);
   SetSize(Axis::Row, 2, 500);
   SetSize(Axis::Column, 1, 60);

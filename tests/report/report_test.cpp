@@ -57,11 +57,13 @@ class TestReport : public CQVReport {
     if (info.currentPage == failingPage) EndDoc(dc);
     pagesDrawn.push_back(info.currentPage);
   }
+  void OnEndPrinting() noexcept override { ++ended; }
 
   std::function<PrintChoice(PrintInfo&)> dialog;  // In place of the system's.
   std::optional<std::string> outputFile;          // In place of asking.
   int failingPage = 0;
   std::vector<int> pagesDrawn;
+  int ended = 0;
 
  private:
   PrintChoice ShowPrintDialog(PrintInfo& info) override {
@@ -268,19 +270,36 @@ TEST_F(ReportTest, AFailingDialogIsTriedOnceMoreWithoutThePrintersSettings) {
 
 TEST_F(ReportTest, AJobThatCannotStartSaysSoAndAFailingPageEndsIt) {
   report.AddPages(3);
-  MessageBoxLog messages;
-  report.dialog = [](PrintInfo& info) {
-    info.deviceNames.Reset();
-    return PrintChoice::Confirmed;
+  const struct {
+    const char* failure;
+    std::function<PrintChoice(PrintInfo&)> dialog;
+    int failingPage;
+    std::vector<std::string> messages;
+    std::vector<int> pagesDrawn;
+    int ended;  // How often the job was wound up.
+  } cases[] = {
+      {"no printer context",
+       [](PrintInfo& info) {
+         info.deviceNames.Reset();
+         return PrintChoice::Confirmed;
+       },
+       0,
+       {"The print job could not be started."},
+       {},
+       0},
+      {"a page", [](PrintInfo&) { return PrintChoice::Confirmed; }, 2, {}, {1, 2}, 1},
   };
-  EXPECT_FALSE(report.Print());
-  EXPECT_THAT(messages.Take(), ElementsAre("The print job could not be started."));
-
-  report.dialog = [](PrintInfo&) { return PrintChoice::Confirmed; };
-  report.failingPage = 2;
-  EXPECT_FALSE(report.Print());
-  EXPECT_THAT(report.pagesDrawn, ElementsAre(1, 2));
-  EXPECT_TRUE(messages.Take().empty());
+  for (const auto& [failure, dialog, failingPage, messages, pagesDrawn, ended] : cases) {
+    SCOPED_TRACE(failure);
+    MessageBoxLog log;
+    report.dialog = dialog;
+    report.failingPage = failingPage;
+    report.ended = 0;
+    EXPECT_FALSE(report.Print());
+    EXPECT_EQ(log.Take(), messages);
+    EXPECT_EQ(std::exchange(report.pagesDrawn, {}), pagesDrawn);
+    EXPECT_EQ(report.ended, ended);
+  }
 }
 
 TEST_F(ReportTest, APreviewShowsThePageAndTakesTheReportsWindowWithIt) {
