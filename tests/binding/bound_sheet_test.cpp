@@ -380,6 +380,7 @@ TEST_P(EverySource, WhicheverCallFailsTryingAgainAddsExactlyOneRecord) {
       [&] {
         Bind(2);
         Type({"3", "name3", "note3"});
+        Read(1, kName);  // As painting does, which leaves the source on a record.
       },
       [&] { error = Commit(); },
       [&] {
