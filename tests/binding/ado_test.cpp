@@ -32,6 +32,8 @@ TEST(AdoTexts, EachTypeOfValueHasItsText) {
                {Bits(VT_UI2, 65535), "65535"},
                {Bits(VT_I4, -1), "-1"},
                {Bits(VT_UI4, -1), "4294967295"},
+               {Bits(VT_INT, -7), "-7"},
+               {Bits(VT_UINT, -1), "4294967295"},
                {Bits(VT_I8, -5000000000), "-5000000000"},
                {Bits(VT_UI8, -1), "18446744073709551615"},
                {Bits(VT_CY, 12345), "1.2345"},

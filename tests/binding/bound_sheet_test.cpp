@@ -4,8 +4,11 @@
 
 #include "binding/host_binding.h"
 #include "binding/rowset.h"
+#include "framework/text.h"
 #include "model/cell_data_map.h"
+#include "model/grid_messages.h"
 #include "model/sheet.h"
+#include "model/sheet_fixture.h"
 #include "model/valid_strings.h"
 #include "support/record_stand_ins.h"
 #include "support/ui.h"
@@ -172,6 +175,30 @@ TEST_P(EverySource, FieldsBecomeColumnsAndEveryRefreshShowsAllRecords) {
   Type({"1", "first"});
   EXPECT_EQ(Commit(), "");
   EXPECT_EQ(Shown(kName), "first");
+}
+
+TEST_P(EverySource, EachFieldAsksForItsWidthUnlessOneIsStored) {
+  Bind(3);
+  std::string widths;
+  const test::MessageSink grid([&](UINT message, WPARAM column, LPARAM packed) {
+    if (message == Messages().setColWidth) {
+      widths +=
+          Printf("%d:%d ", static_cast<int>(column), ColumnWidthRequest::Unpack(packed).characters);
+    }
+    return 0;
+  });
+  source_->SetGridWindow(grid.Hwnd());
+  // Only a rowset gives its header column the grid's default width.
+  const std::string header = GetParam().kind == Kind::Rowset ? "0:-1 " : "";
+  Sheet().Refresh();
+  EXPECT_EQ(widths, header + "1:4 2:12 3:30 ");
+
+  widths.clear();
+  Sheet().GetSettings()->sizesChars.columns.Set(kName, 2000);
+  Sheet().GetSettings()->sizesPixels.columns.Set(0, 40);
+  Sheet().Refresh();
+  EXPECT_EQ(widths, "1:4 3:30 ");
+  source_->SetGridWindow(nullptr);
 }
 
 TEST_P(EverySource, AllRecordsArriveWhateverTheBlockSize) {
@@ -353,6 +380,7 @@ TEST_P(EverySource, WhicheverCallFailsTryingAgainAddsExactlyOneRecord) {
       [&] {
         Bind(2);
         Type({"3", "name3", "note3"});
+        Read(1, kName);  // As painting does, which leaves the source on a record.
       },
       [&] { error = Commit(); },
       [&] {
