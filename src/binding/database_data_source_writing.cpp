@@ -103,6 +103,10 @@ void DatabaseDataSource::UpdateRecord(const BoundSheet& bound, CellPos cell,
   });
 }
 
+bool DatabaseDataSource::InsertRows(int row, int count, int sheet) {
+  return !Bound(sheet) && CCellDataMap::InsertRows(row, count, sheet);
+}
+
 bool DatabaseDataSource::DeleteRows(int row, int count, int sheet) {
   ClearLastDataError();
   const BoundSheet bound = Bound(sheet);
