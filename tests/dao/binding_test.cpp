@@ -137,6 +137,35 @@ TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
   }
 }
 
+TEST_F(DaoTest, AnEngineErrorWhileAddingARecordIsShownOnceAndAddsNothingElse) {
+  for (int call = 1;; ++call) {
+    SCOPED_TRACE(call);
+    db.Run("DELETE FROM t");
+    db.Run(InsertNumbered("t", 2));
+    OpenControl(Build::kDao);
+    grid.Put("AddRow", true);
+    Bind("t", Kind::TableDef, RecordsetType::Table);
+    GoTo(3, 2);
+    PressKey(VK_F2);
+    TypeText("new");
+    engine.FailCall(call);
+    GoTo(1, 1);
+    const int callsLeft = std::exchange(engine.callsUntilFailure, 0);
+
+    EXPECT_THAT(messages.Take(), testing::AnyOf(testing::IsEmpty(),
+                                                testing::ElementsAre(DaoStandIn::kInjectedError)));
+    EXPECT_THAT(db.Show("SELECT * FROM t"), testing::AnyOf("1,n1 2,n2", "1,n1 2,n2 3,new"));
+    // An edit reaches its own record, unless the sheet shows none until it is refreshed.
+    const bool showsRecords = Rows() > 0;
+    Set(1, 2, "edited");
+    EXPECT_EQ(db.Show("SELECT name FROM t WHERE id = 1"), showsRecords ? "edited" : "n1");
+    if (callsLeft > 0) {
+      EXPECT_EQ(db.Show("SELECT name FROM t"), "edited n2 new");
+      break;
+    }
+  }
+}
+
 TEST_F(DaoTest, WhatCannotBeOpenedIsReportedAndLeavesNoRecordsBehind) {
   db.Run(InsertNumbered("t", 2));
   Bind("t");
