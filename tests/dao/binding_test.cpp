@@ -44,6 +44,22 @@ TEST_F(DaoTest, ASheetThatIsNotShownKeepsItsRowsToItself) {
   EXPECT_EQ(grid.Get("Columns"), 2);
 }
 
+TEST_F(DaoTest, ColumnsTakeTheWidthsOfTheirOwnFields) {
+  db.Run(InsertNumbered("t", 2));
+  Bind("t");
+  const auto width = [&](int column) {
+    return std::lround(Sheet().Call("Column", column).Call("GetWidth", 1).Double());
+  };
+  EXPECT_THAT((std::array{width(1), width(2)}), testing::ElementsAre(4, 20));
+
+  Sheet().Call("Column", 1).Call("SetWidth", 5, 1);
+  Sheet().Call("AddColumn", 2, 1);
+  Sheet().Call("BindColumn", 4, 1);
+  Sheet().Call("RefreshExternalData");
+  EXPECT_EQ(RowText(0) + " " + RowText(2), "id,name,,name 2,n2,,n2");
+  EXPECT_THAT((std::array{width(1), width(4)}), testing::ElementsAre(5, 20));
+}
+
 TEST_F(DaoTest, ReadingATableFromTopToBottomIsLinear) {
   constexpr int kCount = 5000;
   db.Run(InsertNumbered("t", kCount));
