@@ -24,6 +24,8 @@ class DatabaseDataSource : public CCellDataMap {
   std::string GetCellText(int row, int column, int sheet) override;
   void SetCellText(int row, int column, const std::string& text, int sheet) override;
   bool DeleteRows(int row, int count, int sheet) override;
+  // Refused on a bound sheet, whose rows show the records at their own positions.
+  bool InsertRows(int row, int count, int sheet) override;
   bool FillCache(int sheet) override;
 
   // Every value is read as text, and can be written only as text.

@@ -64,12 +64,16 @@ class DatabaseDataSource::AddedRecord final : public NewRecord {
   int row_;
 };
 
-// The change has been made, and must not look failed: the user would make it again.
+// The change has been made, and must not look failed: the user would make it again. Records that
+// cannot be read again are no longer shown, as after a refresh that failed, so that nothing typed
+// is dropped unseen.
 void DatabaseDataSource::Requery(const BoundSheet& bound) {
   bound.sheet->ClearFetchedBlocks();
   try {
     bound.records->Requery();
   } catch (const DatabaseError& error) {
+    if (CQVGridSettings* settings = bound.sheet->GetSettings()) settings->count.rows = 0;
+    bound.sheet->NotifyRowCount(CSheet::Delivery::Send);
     ShowSheetMessage(*bound.sheet, error.what());
   }
 }
@@ -101,6 +105,10 @@ void DatabaseDataSource::UpdateRecord(const BoundSheet& bound, CellPos cell,
     bound.records->UpdateField(field, text);
     OnRecordUpdated(bound, cell.row);
   });
+}
+
+bool DatabaseDataSource::InsertRows(int row, int count, int sheet) {
+  return !Bound(sheet) && CCellDataMap::InsertRows(row, count, sheet);
 }
 
 bool DatabaseDataSource::DeleteRows(int row, int count, int sheet) {

@@ -79,10 +79,12 @@ bool CQVRecordset::PositionRecordset(int record) {
 bool CQVRecordset::Fetch(int record) {
   if (scrolls_) {
     const bool isNext = std::exchange(position_, kUnknownPosition) == record - 1;
+    ++recordsFetched_;
     return isNext ? cursor_->FetchNext() : cursor_->FetchAbsolute(record);
   }
   if (position_ == kUnknownPosition || position_ > record) Requery();
   for (int at = std::exchange(position_, kUnknownPosition); at < record; ++at) {
+    ++recordsFetched_;
     if (!cursor_->FetchNext()) return false;
   }
   return true;

@@ -5,6 +5,7 @@
 // read-only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ class CQVRecordset final : public DatabaseRecordset {
 
   // The sheet's row order when its blocks of records were fetched.
   std::uint64_t blocksRevision = 0;
+  // How many records have been asked of the driver since the record set was made.
+  std::int64_t RecordsFetched() const { return recordsFetched_; }
 
  private:
   static constexpr int kUnknownPosition = -2;
@@ -58,6 +61,7 @@ class CQVRecordset final : public DatabaseRecordset {
   std::unique_ptr<OdbcStatement> cursor_;
   bool scrolls_ = false;
   int position_ = -1;
+  std::int64_t recordsFetched_ = 0;
   std::vector<int> columnOfField_;  // A column of an unknown type is no field.
 
   std::optional<TableWriter> writer_;

@@ -32,6 +32,34 @@ TEST_F(DaoTest, EveryKindOfSourceBindsAndFetchesOnDemand) {
   }
 }
 
+TEST_F(DaoTest, ASheetThatIsNotShownKeepsItsRowsToItself) {
+  db.Run(InsertNumbered("t", 200));
+  grid.Put("Rows", 7);
+  grid.Call("InsertNewSheet", 1, "Bound");
+  grid.Call("ActivateSheet", 0);
+  Name(Request(1), "t");
+  Sheet(1).Call("RefreshExternalData");
+  EXPECT_EQ(Text(59, 2, 1), "n59");
+  EXPECT_THAT((std::array{Rows(0), Rows(1)}), testing::ElementsAre(7, 121));
+  EXPECT_EQ(grid.Get("Columns"), 2);
+}
+
+TEST_F(DaoTest, ColumnsTakeTheWidthsOfTheirOwnFields) {
+  db.Run(InsertNumbered("t", 2));
+  Bind("t");
+  const auto width = [&](int column) {
+    return std::lround(Sheet().Call("Column", column).Call("GetWidth", 1).Double());
+  };
+  EXPECT_THAT((std::array{width(1), width(2)}), testing::ElementsAre(4, 20));
+
+  Sheet().Call("Column", 1).Call("SetWidth", 5, 1);
+  Sheet().Call("AddColumn", 2, 1);
+  Sheet().Call("BindColumn", 4, 1);
+  Sheet().Call("RefreshExternalData");
+  EXPECT_EQ(RowText(0) + " " + RowText(2), "id,name,,name 2,n2,,n2");
+  EXPECT_THAT((std::array{width(1), width(4)}), testing::ElementsAre(5, 20));
+}
+
 TEST_F(DaoTest, ReadingATableFromTopToBottomIsLinear) {
   constexpr int kCount = 5000;
   db.Run(InsertNumbered("t", kCount));
@@ -132,6 +160,35 @@ TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
                 testing::AnyOf("1,x 3,n3", "1,n1 3,n3", "1,x 2,n2 3,n3", "1,n1 2,n2 3,n3"));
     if (callsLeft > 0) {
       EXPECT_EQ(db.Show("SELECT * FROM t"), "1,x 3,n3");
+      break;
+    }
+  }
+}
+
+TEST_F(DaoTest, AnEngineErrorWhileAddingARecordIsShownOnceAndAddsNothingElse) {
+  for (int call = 1;; ++call) {
+    SCOPED_TRACE(call);
+    db.Run("DELETE FROM t");
+    db.Run(InsertNumbered("t", 2));
+    OpenControl(Build::kDao);
+    grid.Put("AddRow", true);
+    Bind("t", Kind::TableDef, RecordsetType::Table);
+    GoTo(3, 2);
+    PressKey(VK_F2);
+    TypeText("new");
+    engine.FailCall(call);
+    GoTo(1, 1);
+    const int callsLeft = std::exchange(engine.callsUntilFailure, 0);
+
+    EXPECT_THAT(messages.Take(), testing::AnyOf(testing::IsEmpty(),
+                                                testing::ElementsAre(DaoStandIn::kInjectedError)));
+    EXPECT_THAT(db.Show("SELECT * FROM t"), testing::AnyOf("1,n1 2,n2", "1,n1 2,n2 3,new"));
+    // An edit reaches its own record, unless the sheet shows none until it is refreshed.
+    const bool showsRecords = Rows() > 0;
+    Set(1, 2, "edited");
+    EXPECT_EQ(db.Show("SELECT name FROM t WHERE id = 1"), showsRecords ? "edited" : "n1");
+    if (callsLeft > 0) {
+      EXPECT_EQ(db.Show("SELECT name FROM t"), "edited n2 new");
       break;
     }
   }

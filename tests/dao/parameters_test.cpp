@@ -58,6 +58,12 @@ TEST(DaoParamTest, TheRecordHasItsExactBytesAndNeverLoadsAPointer) {
   const Bytes object{0, 0, 1, 'p', 4, 0, 0, 0, VT_DISPATCH, 0, 1, 2, 3, 4, 5, 6, 7, 8};
   ArchiveReader reader(object);
   EXPECT_THROW(CQVDAOParamInfo().Deserialize(reader), ArchiveException);
+
+  const Bytes later{1, 0, 1, 'p', 4, 0, 0, 0, VT_I4, 0, 42, 0, 0, 0};
+  ArchiveReader laterReader(later);
+  CQVDAOParamInfo unknown;
+  unknown.Deserialize(laterReader);
+  EXPECT_EQ(unknown.Name() + std::to_string(unknown.Type()) + unknown.GetValueText(), "10");
 }
 
 TEST_F(DaoTest, SuppliedParametersNeedNoDialogAndArePersisted) {

@@ -2,6 +2,7 @@
 #include "model/sheet.h"
 #include "odbc/odbc_data_source.h"
 #include "odbc/odbc_fixture.h"
+#include "odbc/recordset.h"
 
 namespace qv {
 namespace {
@@ -10,7 +11,7 @@ class OdbcSource : public testing::TestWithParam<Engine>, protected EmptyDatabas
  protected:
   OdbcSource() : EmptyDatabase(GetParam()) { request.databaseConnect = attributes; }
 
-  void BindInBlocks(int records) {
+  void Bind(int records) {
     MakeNumbered(records);
     auto settings = std::make_unique<CQVGridSettings>();
     settings->fixed = {1, 1};
@@ -18,8 +19,14 @@ class OdbcSource : public testing::TestWithParam<Engine>, protected EmptyDatabas
     request.recordSourceType = RecordSourceType::Sql;
     request.sql = "SELECT * FROM t ORDER BY id";
     source.OnSheetActivated(0);
+  }
+  void BindInBlocks(int records) {
+    Bind(records);
     source.EnableBlockFetch(0);
     source.RefreshSheet(0);
+  }
+  std::int64_t RecordsFetched() const {
+    return static_cast<const CQVRecordset&>(*sheet.GetRecordset()).RecordsFetched();
   }
   int Rows() const { return sheet.GetSettings()->count.rows; }
   std::string Name(int row) { return source.GetCellText(row, 2, 0); }
@@ -29,6 +36,17 @@ class OdbcSource : public testing::TestWithParam<Engine>, protected EmptyDatabas
   CQVDatabaseRequest& request = sheet.GetDatabaseRequest();
 };
 INSTANTIATE_TEST_SUITE_P(On, OdbcSource, BothEngines(), EngineName);
+
+TEST_P(OdbcSource, ALargeTableIsBoundWithItsFirstRecordsAndReadInOnePass) {
+  constexpr int kCount = 100'000;
+  Bind(kCount);
+  // One increment of records, and one more that tells whether there are others.
+  EXPECT_EQ(RecordsFetched(), 61);
+  EXPECT_EQ(Rows(), 61);
+  for (int row = 1; row <= kCount; ++row) ASSERT_EQ(Name(row), "n" + std::to_string(row));
+  EXPECT_EQ(Rows(), kCount + 1);
+  EXPECT_LT(RecordsFetched(), 3 * kCount);
+}
 
 TEST_P(OdbcSource, OnlyTheNewestBlocksAreKeptAndOwnTextsStay) {
   BindInBlocks(370);

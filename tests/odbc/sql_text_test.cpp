@@ -52,5 +52,22 @@ TEST(SqlTextTest, OnlyRecordsOfOneTableAreTracedToIt) {
   }
 }
 
+TEST(SqlTextTest, EveryAttributeOfAConnectTextReachesTheDriver) {
+  const struct {
+    const char *text, *attributes;
+    bool named;
+  } cases[] = {{"ODBC;DSN=Sales;UID=ann", "DSN=Sales;UID=ann", true},
+               {"DSN=Sales", "DSN=Sales", true},
+               {"ODBC;DRIVER={X};Database=d", "DRIVER={X};Database=d", false},
+               {"ODBC;UID=ann; dsn=Sales", "UID=ann; dsn=Sales", true},
+               {"ODBC;DSN=;UID=ann", "DSN=;UID=ann", false},
+               {"ODBC;", "", false}};
+  for (const auto& [text, attributes, named] : cases) {
+    const ConnectText parsed = ParseConnectText(text);
+    EXPECT_EQ(parsed.attributes, attributes) << text;
+    EXPECT_EQ(parsed.namesDataSource, named) << text;
+  }
+}
+
 }  // namespace
 }  // namespace qv

@@ -209,6 +209,8 @@ TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
   EXPECT_EQ(db.Show("SELECT id FROM t WHERE id < 6 OR id BETWEEN 59 AND 62 ORDER BY id"),
             "1 4 5 59 61 62");
   EXPECT_EQ(RowText(2), "note,4,n4");
+  Sheet().Call("InsertRow", 2, 1, 1);
+  EXPECT_EQ(RowText(2) + " " + RowText(3), "note,4,n4 ,5,n5");
   DragToEnd();
   EXPECT_EQ(Rows(), 198);
 }

@@ -117,10 +117,6 @@ std::string CQVDAODataSource::GetBoundCellText(int row, int column, int sheet) {
   }
 }
 
-bool CQVDAODataSource::InsertRows(int row, int count, int sheet) {
-  return !Bound(sheet) && CCellDataMap::InsertRows(row, count, sheet);
-}
-
 // With no record row left, no read would ever ask for more.
 void CQVDAODataSource::OnRecordsDeleted(const BoundSheet& bound, int /*loaded*/) {
   if (bound.sheet->Fill().highWaterMark > 0) return;

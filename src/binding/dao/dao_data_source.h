@@ -25,8 +25,6 @@ class CQVDAODataSource final : public DatabaseDataSource {
   std::string GetBoundCellText(int row, int column, int sheet) override;
   void SetCellDateTime(int /*row*/, int /*column*/, const CQVDateTime& /*value*/,
                        int /*sheet*/) override {}
-  // Refused on a bound sheet.
-  bool InsertRows(int row, int count, int sheet) override;
 
   void ListTables(CQVDatabaseRequest& request) override;
   void ListColumns(CQVDatabaseRequest& request) override;
