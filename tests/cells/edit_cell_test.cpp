@@ -124,6 +124,13 @@ TEST_F(EditCellTest, AlwaysShownEditorsEachEditTheirOwnCellAndDoNotWidenIt) {
 }
 
 TEST_F(EditCellTest, ArrowsMoveInsideTheTextBeforeTheyLeaveTheCell) {
+  PressKey(VK_F2);
+  PressKey(VK_LEFT);
+  EXPECT_EQ(grid.CurrentCell(), kCell);
+  SendMessage(Editor(), EM_SETSEL, 0, 0);
+  PressKey(VK_LEFT);
+  EXPECT_EQ(grid.CurrentCell(), (CellPos{2, 1}));
+
   Start("ab");
   PressKey(VK_F2);
   PressKey(VK_F2);
@@ -153,6 +160,17 @@ TEST_F(EditCellTest, ARefusedTextIsAskedAboutOnceAndKeepsTheCell) {
   PressKey(VK_TAB);
   EXPECT_EQ(Stored(), "good");
   EXPECT_EQ(grid.CurrentCell(), (CellPos{2, 3}));
+
+  // Reading and checking a masked text short of its limit is no reason to move on and ask again.
+  StartMasked("999", "");
+  Set(kCell, kMaxTextLength, 3);
+  int asked = 0;
+  grid.On("ValidateCell", [&] { grid.acceptsText = ++asked > 3; });
+  TypeText("12");
+  PressKey(VK_RETURN);
+  grid.On("ValidateCell", nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(grid.CurrentCell(), kCell);
 }
 
 TEST_F(EditCellTest, LosingTheFocusToAnotherControlCommits) {
@@ -219,19 +237,23 @@ TEST_F(EditCellTest, MaskedTypingEditsByPosition) {
   const struct {
     std::string mask, text, typed;
     UINT thenKey;
-    std::string shown;
-  } cases[] = {{"(999) 999-9999", "", "5551234567", 0, "(555) 123-4567"},
-               {"99/99", "", "1/x23", 0, "12/3_"},
-               {">LL<L", "", "abCd", 0, "ABc"},
-               {"LLL", "", "ab", VK_BACK, "ab_"},
-               {"00 00", "12 34", "", VK_DELETE, "_2 34"},
-               {"00-00", "12-34", "9", VK_BACK, "9_-34"}};
-  for (const auto& [mask, text, typed, thenKey, shown] : cases) {
+    std::string thenTyped, shown;
+  } cases[] = {{"(999) 999-9999", "", "5551234567", 0, "", "(555) 123-4567"},
+               {"99/99", "", "1/x23", 0, "", "12/3_"},
+               {">LL<L", "", "abCd", 0, "", "ABc"},
+               {"LLL", "", "ab", VK_BACK, "", "ab_"},
+               {"00 00", "12 34", "", VK_DELETE, "", "_2 34"},
+               {"00-00", "12-34", "9", VK_BACK, "", "9_-34"},
+               // Left selects the separator; the same one steps on, a later one jumps past it.
+               {"99/99-99", "", "12", VK_LEFT, "/4", "12/4_-__"},
+               {"99/99-99", "", "12", VK_LEFT, "-5", "12/__-_5"}};
+  for (const auto& [mask, text, typed, thenKey, thenTyped, shown] : cases) {
     StartMasked(mask, text);
     Cell(kCell)->BeginEdit();
     TypeText(typed);
     if (thenKey != 0) PressKey(thenKey);
-    EXPECT_EQ(Shown(), shown) << mask;
+    TypeText(thenTyped);
+    EXPECT_EQ(Shown(), shown) << mask << " then " << thenTyped;
   }
 }
 
