@@ -173,17 +173,28 @@ TEST_F(EditCellTest, ARefusedTextIsAskedAboutOnceAndKeepsTheCell) {
   EXPECT_EQ(grid.CurrentCell(), kCell);
 }
 
-TEST_F(EditCellTest, LosingTheFocusToAnotherControlCommits) {
+TEST_F(EditCellTest, LosingTheFocusToAnotherControlCommitsOrKeepsARefusedTextToCorrect) {
   Window other;
   other.CreateHwnd({.style = WS_CHILD | WS_VISIBLE, .parent = GetParent(grid.Hwnd())});
-  TypeText("new");
-  SetFocus(other.Hwnd());
-  EXPECT_EQ(Stored(), "new");
-  EXPECT_EQ(GetFocus(), other.Hwnd());
-  MSG posted{};
-  const UINT lostFocus = Messages().gcoLostFocus;
-  ASSERT_TRUE(PeekMessage(&posted, grid.Hwnd(), lostFocus, lostFocus, PM_REMOVE));
-  EXPECT_EQ(reinterpret_cast<HWND>(posted.lParam), other.Hwnd());
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted);
+    Start("old");
+    SetFocus(grid.Hwnd());
+    grid.acceptsText = accepted;
+    TypeText("new");
+    SetFocus(other.Hwnd());
+    MSG posted{};
+    const UINT lostFocus = Messages().gcoLostFocus;
+    const bool told = PeekMessage(&posted, grid.Hwnd(), lostFocus, lostFocus, PM_REMOVE) != 0;
+    EXPECT_EQ(told, accepted);
+    if (told) {
+      EXPECT_EQ(reinterpret_cast<HWND>(posted.lParam), other.Hwnd());
+    }
+    EXPECT_EQ(Stored(), accepted ? "new" : "old");
+    EXPECT_EQ(GetFocus(), accepted ? other.Hwnd() : Editor());
+    EXPECT_FALSE(grid.IsCellInvalid());
+  }
+  EXPECT_EQ(Shown(), "new");
 }
 
 TEST_F(EditCellTest, AMergedGroupIsEditedAsItsFirstCell) {
@@ -255,6 +266,15 @@ TEST_F(EditCellTest, MaskedTypingEditsByPosition) {
     TypeText(thenTyped);
     EXPECT_EQ(Shown(), shown) << mask << " then " << thenTyped;
   }
+}
+
+TEST_F(EditCellTest, AClickInAMaskedEditorSelectsTheEditablePositionAtOrAfterIt) {
+  StartMasked("(999) 999", "");
+  Cell(kCell)->BeginEdit();
+  PressKey(VK_RIGHT);
+  Click(Editor(), {1, Height(ClientRect(Editor())) / 2});
+  TypeText("5");
+  EXPECT_EQ(Shown(), "(5__) ___");
 }
 
 TEST_F(EditCellTest, AMaskRefusesARequiredBlankOnceAndStoresOptionalOnesAsSpaces) {
