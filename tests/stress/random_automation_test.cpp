@@ -96,6 +96,7 @@ class RandomAutomationTest : public StressTest {
 
  private:
   void Begin(Build build) {
+    measuresEveryLine_ = false;
     OpenRichControl(build);
     for (const std::string& file : folder.Files()) DeleteFile(folder.Path(file).c_str());
     grid.Put("WantOnGetCellText", dice_->OneIn(3));
@@ -153,8 +154,13 @@ class RandomAutomationTest : public StressTest {
       const Value sheet = grid.Call("Sheet", index);
       for (const char* count : {"NumRows", "NumColumns"}) {
         if (sheet.Get(count).Int() <= kMostLines) continue;
-        Note(Printf("paint, then shrink %s of sheet %d", count, index));
-        UpdateWindow(grid.Window());
+        // A control that takes its sheet's size measures every line of it first, which for two
+        // billion lines is work that nobody waits for either.
+        if (!measuresEveryLine_) {
+          Note(Printf("paint, then shrink %s of sheet %d", count, index));
+          UpdateWindow(grid.Window());
+        }
+        Note(Printf("shrink %s of sheet %d", count, index));
         sheet.Put(count, 8);
       }
     }
@@ -234,6 +240,7 @@ class RandomAutomationTest : public StressTest {
     const Member member = dice_->Pick(members_[typeName]);
     // The machine may have a real printer.
     if (member.name == "PrintReport") return;
+    if (member.name.starts_with("SetAutoSizeControl")) measuresEveryLine_ = true;
 
     std::vector<Variant> values;
     std::string call = typeName + "." + member.name;
@@ -298,7 +305,8 @@ class RandomAutomationTest : public StressTest {
   std::vector<Value> objects_;
   Value sheet_;
   int stepsInHandlers_ = 0;
-  std::string within_;  // The events that are being handled.
+  bool measuresEveryLine_ = false;  // The control may be sized to its sheets.
+  std::string within_;              // The events that are being handled.
 };
 
 TEST_F(RandomAutomationTest, NothingCrashesAndTheModelStillSavesAndLoads) {
