@@ -20,7 +20,8 @@ constexpr int kMostLines = 60;
 
 constexpr int kHostileNumbers[] = {-1,      -1,      -2,          -100,        255,       32767,
                                    INT_MIN, INT_MAX, INT_MAX - 1, INT_MAX - 2, 2000000000};
-constexpr int kSpanOfManyCells = 32767;
+constexpr int kSpanOfThousands = 255;
+constexpr int kSpanOfMillions = 32767;
 constexpr double kHostileReals[] = {0,
                                     -1,
                                     0.001,
@@ -170,9 +171,12 @@ class RandomAutomationTest : public StressTest {
   int AnyNumber() {
     if (dice_->OneIn(5)) {
       const int hostile = dice_->Pick(kHostileNumbers);
-      // A span that ends there formats hundreds of thousands of cells, more than a checked heap
-      // can take in a round's time.
-      return HeapChecking() && hostile == kSpanOfManyCells ? kMostLines + 1 : hostile;
+      // Spans that end there format millions of cells, and saving those as text for a property
+      // bag takes more than a gigabyte: work that a caller asks for. Under heap checking, where
+      // every allocation walks the heap, even tens of thousands of cells take too long.
+      const bool tooMany =
+          hostile == kSpanOfMillions || (HeapChecking() && hostile == kSpanOfThousands);
+      return tooMany ? kMostLines + 1 : hostile;
     }
     return dice_->Below(dice_->OneIn(4) ? 20 : 5);
   }
