@@ -186,8 +186,10 @@ RECT CQVGrid::GetCellInnerRect(int row, int column) {
   return Intersect(Inset(outer, 2, 2, 1, 1), RectOn(Axis::Row, band.rows, band.columns));
 }
 
+// A merged block can be wider or taller than any screen, up to the largest coordinate.
 RECT CQVGrid::GetCellFrameRect(const RECT& cell) {
-  return {cell.left, cell.top, cell.right + 1, cell.bottom + 1};
+  return {cell.left, cell.top, SaturateToInt(std::int64_t{cell.right} + 1),
+          SaturateToInt(std::int64_t{cell.bottom} + 1)};
 }
 
 RECT CQVGrid::GetTextRect(const RECT& cell) const {

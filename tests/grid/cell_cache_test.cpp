@@ -145,6 +145,18 @@ TEST_F(AutoSizeTest, AMergedBlockGrowsOnlyByWhatItLacks) {
   EXPECT_EQ(Pixels(Axis::Column, 2), 60);
 }
 
+TEST_F(AutoSizeTest, AMergedBlockWiderThanAnyCoordinateIsMeasuredAtTheLargestOne) {
+  grid.SetNumColumns(100'000, false, 0);
+  grid.SetDefaultColumnWidth(30'000, false, SizeUnits::Pixels, 0);
+  grid.StoreCellText(1, 1, "text");
+  grid.GroupCells({{1, 1}, {1, 99'999}});
+  grid.SetAutoSizeColumnWidth(true);
+  grid.SetAutoSizeRowHeight(true);
+  EXPECT_EQ(Pixels(Axis::Column, 1), 30'000);
+  EXPECT_EQ(Pixels(Axis::Row, 1), 20);
+  EXPECT_EQ(CQVGrid::GetCellFrameRect({0, 0, INT_MAX, INT_MAX}), (RECT{0, 0, INT_MAX, INT_MAX}));
+}
+
 TEST_F(AutoSizeTest, SizingTheControlMeasuresCellsOffScreen) {
   grid.StoreCellText(19, 1, std::string(20, 'W'));
   grid.SetAutoSizeColumnWidth(true);
