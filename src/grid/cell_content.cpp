@@ -213,8 +213,11 @@ std::optional<SIZE> CQVGridCellObject::CalcExtent(const Canvas& canvas) {
       UseFont(canvas.dc, CreateDrawFont(canvas.dc));
       const SIZE size = MeasureText(canvas.dc, text, Width(placed.textArea), TextFormat());
       UseFont(canvas.dc, static_cast<HFONT>(previous));
-      needed = {size.cx + Width(area) - Width(placed.textArea) + kTextMargins.cx,
-                size.cy + Height(area) - Height(placed.textArea) + kTextMargins.cy};
+      // A merged block may be as wide or high as the largest coordinate.
+      needed = {SaturateToInt(std::int64_t{size.cx} + Width(area) - Width(placed.textArea) +
+                              kTextMargins.cx),
+                SaturateToInt(std::int64_t{size.cy} + Height(area) - Height(placed.textArea) +
+                              kTextMargins.cy)};
     }
   }
   if (needed.cy == cell.cy && (anyWidth || needed.cx == cell.cx)) return std::nullopt;
