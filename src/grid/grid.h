@@ -247,6 +247,10 @@ class CQVGrid {
 
   // Cell types (grid_cell_types.cpp).
   const CellClass& GetCellType(int row, int column, int sheet = kCurrentSheet) const;
+  // The same, from the levels of the cell, its row and its column, which the caller has already.
+  const CellClass& GetCellType(int row, int column, int sheet, const CQVCellSettings* cell,
+                               const CQVCellSettings* rowLevel,
+                               const CQVCellSettings* columnLevel) const;
   // Merges the sheet's defaults and the levels into the object: a cell beats its column, which
   // beats its row. Any level may be null.
   void ApplyCellSettings(const CQVCellSettings* cell, const CQVCellSettings* row,
@@ -941,6 +945,10 @@ class CQVGrid {
   // Marks the cell of the data source's pending error invalid, and returns that error.
   const DataError* NoteStoreError();
 
+  // Each of `cell`, `rowLevel` and `columnLevel` returns that level's settings, or null.
+  template <typename Cell, typename Row, typename Column>
+  const CellClass& ResolveCellType(int row, int column, int sheet, Cell cell, Row rowLevel,
+                                   Column columnLevel) const;
   void UpdateCellObjects(CacheUpdate update);
   void PaintGrid(HDC dc);
   void RepeatInversions(HDC dc);
