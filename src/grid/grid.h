@@ -594,8 +594,9 @@ class CQVGrid {
 
   // Scrolling and scroll bars (grid_scrolling.cpp).
 
-  // `code` is an SB_ code; `position` is the line for the thumb codes.
-  void Scroll(Axis axis, int code, int position = 0);
+  // `code` is an SB_ code; `position` is the line for the thumb codes. True when it has asked for
+  // the whole window to be repainted.
+  bool Scroll(Axis axis, int code, int position = 0);
   void OnVScroll(int code, int position = 0) { Scroll(Axis::Row, code, position); }
   void OnHScroll(int code, int position = 0) { Scroll(Axis::Column, code, position); }
   // WM_VSCROLL and WM_HSCROLL, whose own thumb position has only 16 bits.
