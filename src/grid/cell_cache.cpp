@@ -34,11 +34,12 @@ std::optional<std::size_t> CGCOCache::SlotOf(CellPos pos) const {
 // Fires no event: that can happen only once the object is told to apply its settings.
 CGCOCache::Cell CGCOCache::NewCell(CellPos pos) const {
   const int sheet = grid_.ShownSheet();
-  Cell cell = grid_.GetCellType(pos.row, pos.column, sheet).create();
+  const CQVCellSettings* own = grid_.GetCellSettings(pos.row, pos.column, sheet);
+  const CQVCellSettings* row = grid_.GetLineSettings(Axis::Row, pos.row, sheet);
+  const CQVCellSettings* column = grid_.GetLineSettings(Axis::Column, pos.column, sheet);
+  Cell cell = grid_.GetCellType(pos.row, pos.column, sheet, own, row, column).create();
   cell->Place(grid_, pos);
-  grid_.ApplyCellSettings(grid_.GetCellSettings(pos.row, pos.column, sheet),
-                          grid_.GetLineSettings(Axis::Row, pos.row, sheet),
-                          grid_.GetLineSettings(Axis::Column, pos.column, sheet), *cell);
+  grid_.ApplyCellSettings(own, row, column, *cell);
   return cell;
 }
 

@@ -136,8 +136,8 @@ void CQVGridCellObject::DrawBackground(const Canvas& canvas, const RECT& frame) 
   }
   // The grid lines are the outlines of the backgrounds.
   const bool outlined = grid_->Settings().gridLines && look_.border != kBorderless;
-  SelectObject(canvas.dc, outlined ? grid_->GetGridPen() : GetStockObject(NULL_PEN));
-  SelectObject(canvas.dc, backBrush_);
+  UseObject(canvas.dc, outlined ? grid_->GetGridPen() : GetStockObject(NULL_PEN), OBJ_PEN);
+  UseObject(canvas.dc, backBrush_, OBJ_BRUSH);
   Rectangle(canvas.dc, r.left, r.top, r.right, r.bottom);
 }
 

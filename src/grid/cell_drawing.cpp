@@ -55,9 +55,11 @@ int ToDevice(const Canvas& canvas, Axis axis, int screenPixels) {
                  : screenPixels;
 }
 
-void UseFont(HDC dc, HFONT font) {
-  if (font && GetCurrentObject(dc, OBJ_FONT) != font) SelectObject(dc, font);
+void UseObject(HDC dc, HGDIOBJ object, UINT type) {
+  if (object && GetCurrentObject(dc, type) != object) SelectObject(dc, object);
 }
+
+void UseFont(HDC dc, HFONT font) { UseObject(dc, font, OBJ_FONT); }
 
 void FillArea(HDC dc, const RECT& area, HBRUSH brush) {
   if (IsRectEmpty(&area)) return;

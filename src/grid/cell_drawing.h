@@ -37,7 +37,9 @@ RECT PartOnPage(const CQVGridCellObject& cell, const Canvas& canvas, const RECT&
 // The device's resolution over the screen's, rounded down for a screen length.
 int ToDevice(const Canvas& canvas, Axis axis, int screenPixels);
 
-// Selecting a font is costly even when it is already there.
+// Selecting a font is costly even when it is already there, and a pen or a brush is selected for
+// every cell. `type` is the object's, as GetCurrentObject takes it.
+void UseObject(HDC dc, HGDIOBJ object, UINT type);
 void UseFont(HDC dc, HFONT font);
 void FillArea(HDC dc, const RECT& area, HBRUSH brush);
 // Copies the top left of `bitmap`, unscaled, into `target`.

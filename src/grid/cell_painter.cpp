@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "framework/ui/gdi.h"
 #include "framework/ui/geometry.h"
 #include "grid/axis_geometry.h"
 #include "grid/cell_object.h"
@@ -10,9 +11,17 @@
 namespace qv {
 namespace {
 
-bool HasComplexClip(HDC dc) {
+// Whether the context's clip leaves out part of `area`. A clip that is complex only outside it, as
+// where child windows are cut out of a paint, spares asking about every cell.
+bool ClipCutsInto(HDC dc, const Canvas& canvas, const RECT& area) {
   RECT box{};
-  return GetClipBox(dc, &box) == COMPLEXREGION;
+  if (GetClipBox(dc, &box) != COMPLEXREGION) return false;
+  const DWORD type = GetObjectType(dc);
+  // A metafile or a printer would record the test.
+  if (!canvas.IsScreen() || (type != OBJ_DC && type != OBJ_MEMDC)) return true;
+  const SavedDc saved(dc);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  return GetClipBox(dc, &box) != SIMPLEREGION || box != area;
 }
 
 // A copy, because making a missing cell object can fire an event that lays the grid out again.
@@ -28,7 +37,7 @@ CellPainter::CellPainter(CQVGrid& grid, const Canvas& canvas, HDC destination, c
     : grid_(grid),
       canvas_(canvas),
       clip_(clip),
-      complexClip_(HasComplexClip(destination) ? destination : nullptr),
+      complexClip_(ClipCutsInto(destination, canvas, clip) ? destination : nullptr),
       patternShift_(patternShift) {
   SetBrushOrgEx(canvas_.dc, 0, 0, nullptr);
 }

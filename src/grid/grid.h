@@ -247,6 +247,10 @@ class CQVGrid {
 
   // Cell types (grid_cell_types.cpp).
   const CellClass& GetCellType(int row, int column, int sheet = kCurrentSheet) const;
+  // The same, from the levels of the cell, its row and its column, which the caller has already.
+  const CellClass& GetCellType(int row, int column, int sheet, const CQVCellSettings* cell,
+                               const CQVCellSettings* rowLevel,
+                               const CQVCellSettings* columnLevel) const;
   // Merges the sheet's defaults and the levels into the object: a cell beats its column, which
   // beats its row. Any level may be null.
   void ApplyCellSettings(const CQVCellSettings* cell, const CQVCellSettings* row,
@@ -590,8 +594,9 @@ class CQVGrid {
 
   // Scrolling and scroll bars (grid_scrolling.cpp).
 
-  // `code` is an SB_ code; `position` is the line for the thumb codes.
-  void Scroll(Axis axis, int code, int position = 0);
+  // `code` is an SB_ code; `position` is the line for the thumb codes. True when it has asked for
+  // the whole window to be repainted.
+  bool Scroll(Axis axis, int code, int position = 0);
   void OnVScroll(int code, int position = 0) { Scroll(Axis::Row, code, position); }
   void OnHScroll(int code, int position = 0) { Scroll(Axis::Column, code, position); }
   // WM_VSCROLL and WM_HSCROLL, whose own thumb position has only 16 bits.
@@ -941,6 +946,10 @@ class CQVGrid {
   // Marks the cell of the data source's pending error invalid, and returns that error.
   const DataError* NoteStoreError();
 
+  // Each of `cell`, `rowLevel` and `columnLevel` returns that level's settings, or null.
+  template <typename Cell, typename Row, typename Column>
+  const CellClass& ResolveCellType(int row, int column, int sheet, Cell cell, Row rowLevel,
+                                   Column columnLevel) const;
   void UpdateCellObjects(CacheUpdate update);
   void PaintGrid(HDC dc);
   void RepeatInversions(HDC dc);

@@ -40,16 +40,33 @@ void StoreLineType(CQVGrid& grid, Axis axis, int line, const std::string& name, 
 }  // namespace
 
 const CellClass& CQVGrid::GetCellType(int row, int column, int sheet) const {
+  return ResolveCellType(
+      row, column, sheet, [&] { return GetCellSettings(row, column, sheet); },
+      [&] { return GetLineSettings(Axis::Row, row, sheet); },
+      [&] { return GetLineSettings(Axis::Column, column, sheet); });
+}
+
+const CellClass& CQVGrid::GetCellType(int row, int column, int sheet, const CQVCellSettings* cell,
+                                      const CQVCellSettings* rowLevel,
+                                      const CQVCellSettings* columnLevel) const {
+  return ResolveCellType(
+      row, column, sheet, [=] { return cell; }, [=] { return rowLevel; },
+      [=] { return columnLevel; });
+}
+
+template <typename Cell, typename Row, typename Column>
+const CellClass& CQVGrid::ResolveCellType(int row, int column, int sheet, Cell cell, Row rowLevel,
+                                          Column columnLevel) const {
   if (dataSource_ == nullptr) return cellTypes_.Resolve({row, column}, settings_.fixed);
 
   const CQVGridSettings* addressed = SheetSettings(sheet);
   const PerAxis<int> fixed = addressed != nullptr ? addressed->fixed : settings_.fixed;
   const bool headerRow = row < fixed.rows;
   const bool headerColumn = column < fixed.columns;
-  const auto ofRow = [&] { return ClassNamedBy(GetLineSettings(Axis::Row, row, sheet)); };
-  const auto ofColumn = [&] { return ClassNamedBy(GetLineSettings(Axis::Column, column, sheet)); };
+  const auto ofRow = [&] { return ClassNamedBy(rowLevel()); };
+  const auto ofColumn = [&] { return ClassNamedBy(columnLevel()); };
 
-  const CellClass* found = ClassNamedBy(GetCellSettings(row, column, sheet));
+  const CellClass* found = ClassNamedBy(cell());
   if (found == nullptr && !headerRow) found = ofColumn();
   if (found == nullptr && (headerRow || !headerColumn)) found = ofRow();
   if (found == nullptr && headerRow && headerColumn) found = ofColumn();

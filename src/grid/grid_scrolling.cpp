@@ -102,21 +102,21 @@ void CQVGrid::OnScrollMessage(Axis axis, WPARAM wParam) {
   Scroll(axis, code, position);
 }
 
-void CQVGrid::Scroll(Axis axis, int code, int position) {
+bool CQVGrid::Scroll(Axis axis, int code, int position) {
   const bool isVertical = axis == Axis::Row;
-  if (!isVertical && (!settings_.scrollBar[axis] || code == SB_ENDSCROLL)) return;
+  if (!isVertical && (!settings_.scrollBar[axis] || code == SB_ENDSCROLL)) return false;
   const auto alive = KeepAlive();
-  if (!EndEditBeforeScrolling(*this)) return;
+  if (!EndEditBeforeScrolling(*this)) return false;
 
   const PerAxis<AxisLayout> onScreen = layout_;
   RecalcLayout();
-  if (layout_[axis].Window().IsEmpty()) return;
+  if (layout_[axis].Window().IsEmpty()) return false;
   const int highest = HighestPosition(*this, axis);
   if (isVertical && code == SB_THUMBPOSITION && position == highest && !IsSwitchingSheet() &&
       DataSource() && DataSource()->FillCache(ShownSheet())) {
-    return;
+    return false;
   }
-  if (code == SB_ENDSCROLL || !settings_.scrollBar[axis]) return;
+  if (code == SB_ENDSCROLL || !settings_.scrollBar[axis]) return false;
 
   const int from = FirstShown(axis);
   const int to =
@@ -126,15 +126,17 @@ void CQVGrid::Scroll(Axis axis, int code, int position) {
   const bool screenIsCurrent = onScreen == layout_;
   if (to == from && screenIsCurrent) {
     RecalcScrollRange(axis);
-    return;
+    return false;
   }
   const bool oneLine = code == SB_LINEUP || code == SB_LINEDOWN || std::abs(to - from) == 1;
-  if (!(oneLine && screenIsCurrent && ScrollPixels(axis, from, to))) {
+  const bool repaintsAll = !(oneLine && screenIsCurrent && ScrollPixels(axis, from, to));
+  if (repaintsAll) {
     surface_.patternShift[axis] = 0;
     InvalidatePixels(GetClientRect());
   }
   UpdateCellCache(oneLine ? CacheUpdate::Shift : CacheUpdate::Full);
   if (!isVertical && Hwnd() && IsReady()) UpdateWindow(Hwnd());
+  return repaintsAll;
 }
 
 bool CQVGrid::ScrollPixels(Axis axis, int from, int to) {
@@ -177,9 +179,16 @@ void CQVGrid::SetFirstShown(Axis axis, int line, bool redraw, int sheet) {
   const RECT client = GetClientRect();
   if (isCurrent && settings_.scrollBar[axis] && !IsEmpty(client)) {
     const int before = FirstShown(axis);
-    Scroll(axis, SB_THUMBPOSITION, line);
-    // A scroll that moved has just made the cell objects, which only remain to be painted.
-    if (redraw && FirstShown(axis) != before) return InvalidatePixels(client);
+    const unsigned paints = surface_.paints;
+    const bool repaintsAll = Scroll(axis, SB_THUMBPOSITION, line);
+    // A scroll that moved has just made the cell objects, which only remain to be painted. Most
+    // scrolls have asked for that already, unless an event's handler painted in the meantime.
+    if (redraw && FirstShown(axis) != before) {
+      if (!repaintsAll || paints != surface_.paints || GetClientRect() != client) {
+        InvalidatePixels(client);
+      }
+      return;
+    }
   } else {
     const int lowest =
         SaturateToInt(std::int64_t{addressed->fixed[axis]} + addressed->locked[axis]);
