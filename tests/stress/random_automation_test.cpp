@@ -169,16 +169,17 @@ class RandomAutomationTest : public StressTest {
   }
 
   int AnyNumber() {
-    if (dice_->OneIn(5)) {
-      const int hostile = dice_->Pick(kHostileNumbers);
-      // Spans that end there format millions of cells, and saving those as text for a property
-      // bag takes more than a gigabyte: work that a caller asks for. Under heap checking, where
-      // every allocation walks the heap, even tens of thousands of cells take too long.
-      const bool tooMany =
-          hostile == kSpanOfMillions || (HeapChecking() && hostile == kSpanOfThousands);
-      return tooMany ? kMostLines + 1 : hostile;
-    }
+    if (dice_->OneIn(5)) return KeptSmall(dice_->Pick(kHostileNumbers));
     return dice_->Below(dice_->OneIn(4) ? 20 : 5);
+  }
+
+  // Spans that end at line 32767 format millions of cells, and saving those as text for a property
+  // bag takes more than a gigabyte: work that a caller asks for. Under heap checking, where every
+  // allocation walks the heap, even tens of thousands of cells take too long.
+  static int KeptSmall(int number) {
+    const bool tooMany =
+        number == kSpanOfMillions || (HeapChecking() && number == kSpanOfThousands);
+    return tooMany ? kMostLines + 1 : number;
   }
 
   Value AnySpan() {
@@ -220,7 +221,7 @@ class RandomAutomationTest : public StressTest {
       case VT_BOOL:
         return dice_->OneIn(2);
       case VT_I2:
-        return static_cast<short>(std::clamp(AnyNumber(), SHRT_MIN, SHRT_MAX));
+        return static_cast<short>(KeptSmall(std::clamp(AnyNumber(), SHRT_MIN, SHRT_MAX)));
       case VT_R4:
       case VT_R8:
         return dice_->OneIn(3) ? dice_->Pick(kHostileReals) : dice_->Below(100);
