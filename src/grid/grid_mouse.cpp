@@ -151,8 +151,10 @@ void CQVGrid::OnLButtonDown(UINT keys, POINT point) {
   EndSelecting();
   const CCellContext hit = HitTestArea(point);
   const auto pickUp = [&](DWORD delayMs) {
+    // A host may have selected from any index, the most negative included.
     const CellPos corner = selection_.FirstInUse().first;
-    mouse_.dragOffset = {hit.cell.row - corner.row, hit.cell.column - corner.column};
+    mouse_.dragOffset = {SaturateToInt(std::int64_t{hit.cell.row} - corner.row),
+                         SaturateToInt(std::int64_t{hit.cell.column} - corner.column)};
     return RestsFor(Hwnd(), point, delayMs) && StartDrag(point);
   };
 
