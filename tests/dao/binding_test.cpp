@@ -34,14 +34,7 @@ TEST_F(DaoTest, EveryKindOfSourceBindsAndFetchesOnDemand) {
 
 TEST_F(DaoTest, ASheetThatIsNotShownKeepsItsRowsToItself) {
   db.Run(InsertNumbered("t", 200));
-  grid.Put("Rows", 7);
-  grid.Call("InsertNewSheet", 1, "Bound");
-  grid.Call("ActivateSheet", 0);
-  Name(Request(1), "t");
-  Sheet(1).Call("RefreshExternalData");
-  EXPECT_EQ(Text(59, 2, 1), "n59");
-  EXPECT_THAT((std::array{Rows(0), Rows(1)}), testing::ElementsAre(7, 121));
-  EXPECT_EQ(grid.Get("Columns"), 2);
+  ExpectAHiddenSheetKeepsItsRows([&](const Value& request) { Name(request, "t"); });
 }
 
 TEST_F(DaoTest, ColumnsTakeTheWidthsOfTheirOwnFields) {

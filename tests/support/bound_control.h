@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "model/database_request.h"
@@ -24,6 +26,19 @@ class BoundControl {
     request.Put("RecordSourceType", kind);
     request.Put(kind == RecordSourceType::Sql ? "SQL" : "RecordSource", source);
     request.Put("RecordsetType", type);
+  }
+
+  // Binds a second sheet, through `name`, to a table "t" of 200 numbered records while the first,
+  // of 7 rows, is shown: reading the hidden one fetches for it alone.
+  void ExpectAHiddenSheetKeepsItsRows(const std::function<void(const Value& request)>& name) {
+    grid.Put("Rows", 7);
+    grid.Call("InsertNewSheet", 1, "Bound");
+    grid.Call("ActivateSheet", 0);
+    name(Request(1));
+    Sheet(1).Call("RefreshExternalData");
+    EXPECT_EQ(Text(59, 2, 1), "n59");
+    EXPECT_THAT((std::array{Rows(0), Rows(1)}), testing::ElementsAre(7, 121));
+    EXPECT_EQ(grid.Get("Columns"), 2);
   }
 
   int Rows(int sheet = 0) const {
