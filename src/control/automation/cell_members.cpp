@@ -1,5 +1,6 @@
 // The dispatch interface of the cell object. A member's id is its position.
 #include "control/automation/block_objects.h"
+#include "control/automation/span_members.h"
 #include "control/module.h"
 
 namespace qv {
@@ -49,16 +50,7 @@ const DispatchTable<CQVCell> kCellMembers{
     Method("SetExtendedControlStyle", &SpanObject::SetExtendedControlStyle),
     Method("CopyToClipboard", &CQVCell::CopyStoredText),
     Method("SetInputMask", &SpanObject::SetInputMask),
-    Method("GetAlignment", &SpanObject::GetAlignment),
-    Method("GetCellBorder", &SpanObject::GetCellBorder),
-    Method("GetFillPattern", &SpanObject::GetFillPattern),
-    Method("GetValidStringObject", &SpanObject::GetValidStringObject),
-    Method("GetControlStyles", &SpanObject::GetControlStyles),
-    Method("GetExtendedControlStyle", &SpanObject::GetExtendedControlStyle),
-    Method("GetInputMask", &SpanObject::GetInputMask),
-    Method("GetCellGroup", &SpanObject::GetCellGroup),
-    Method("GetXPos", &SpanObject::GetXPos),
-    Method("GetYPos", &SpanObject::GetYPos),
+    FormattingGetters<CQVCell>(),
     Property("Tag", &CQVCell::GetTag, &CQVCell::SetTag),
 };
 

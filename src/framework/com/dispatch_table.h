@@ -12,6 +12,7 @@
 // Ids count on from the previous member, as in an enumeration. A handler is a member function of
 // the class or of a base, or a function or small lambda that takes the object first. A property
 // with parameters has them first in both handlers. Handlers report errors by throwing ComError.
+// Members that several tables list alike can be kept in one std::vector<Entry> and listed as one.
 #pragma once
 
 #include <cstddef>
@@ -251,14 +252,29 @@ class DispatchTable : public DispatchTableBase {
         return static_cast<Base*>(static_cast<T*>(object));
       };
     }
+
+    // Members that several tables list alike. They take their ids here, as if written out here.
+    Entry(const std::vector<Entry>& members) : run(&members) {}
+
+    const std::vector<Entry>* run = nullptr;
   };
   // NOLINTEND(google-explicit-constructor)
 
-  DispatchTable(std::initializer_list<Entry> entries) {
-    for (const Entry& entry : entries) Add(entry);
-  }
+  DispatchTable(std::initializer_list<Entry> entries) { AddAll(entries); }
 
   BoundMembers For(T& object) const { return {*this, &object}; }
+
+ private:
+  template <class Entries>
+  void AddAll(const Entries& entries) {
+    for (const Entry& entry : entries) {
+      if (entry.run) {
+        AddAll(*entry.run);
+      } else {
+        Add(entry);
+      }
+    }
+  }
 };
 
 }  // namespace qv
