@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "cells/edit_cell.h"
 #include "framework/ui/gdi.h"
@@ -149,6 +150,7 @@ void CQVEditCellEdit::TypeMasked(CQVEditCell& cell, char character) {
 
 void CQVEditCellEdit::TabOnIfFull(const CQVGridCellObject& cell, int position) {
   if (cell.IsEditing() && cell.Look().maxTextLength == position + 1) {
+    ownTab_ = true;
     PostMessage(cell.EditorWindow(), WM_KEYDOWN, VK_TAB, 1);
   }
 }
@@ -189,12 +191,17 @@ void CQVEditCellEdit::GrowToText(CQVEditCell& cell) {
 
 void CQVEditCellEdit::OnKeyDown(CQVEditCell& cell, UINT message, UINT key, LPARAM keyData) {
   const bool passKeys = cell.PassesKeys();
+  // The Tab after the last position is a plain Tab, though the character before it was typed with
+  // Shift, or with AltGr, which is Ctrl and Alt.
+  const bool ownTab = std::exchange(ownTab_, false) && key == VK_TAB && message == WM_KEYDOWN;
   UINT repeat = LOWORD(keyData);
   UINT flags = HIWORD(keyData);
   cell.Grid().OnCellKeyDown(cell.Row(), cell.Column(), &cell, key, repeat, flags);
   if (IsRetired()) return;
   if (message == WM_SYSKEYDOWN) {
     cell.OnKeyDown(key, repeat, flags);
+  } else if (ownTab && key == VK_TAB) {
+    cell.LeaveWithKey(key, MAKELPARAM(repeat, flags), true);
   } else {
     HandleKey(cell, key, MAKELPARAM(repeat, flags), passKeys);
   }

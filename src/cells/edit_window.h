@@ -46,7 +46,7 @@ class CQVEditCellEdit : public InPlaceWindow {
   // Puts the character at the selection if the mask takes it there, and moves on.
   void TypeMasked(CQVEditCell& cell, char character);
   // Filling the last allowed position moves on to the next cell.
-  static void TabOnIfFull(const CQVGridCellObject& cell, int position);
+  void TabOnIfFull(const CQVGridCellObject& cell, int position);
 
  private:
   void OnChar(CQVEditCell& cell, UINT character, LPARAM keyData);
@@ -59,6 +59,8 @@ class CQVEditCellEdit : public InPlaceWindow {
   void GrowToText(CQVEditCell& cell);
 
   bool typing_ = false;
+  // TabOnIfFull has posted a Tab that has not come yet.
+  bool ownTab_ = false;
   SIZE grown_{};
 };
 

@@ -185,11 +185,12 @@ void EditingCell::OnLButtonUp(UINT flags, POINT point) {
   Grid().OnLButtonUp(flags, point);
 }
 
-void EditingCell::LeaveWithKey(UINT key, LPARAM keyData) {
+void EditingCell::LeaveWithKey(UINT key, LPARAM keyData, bool plain) {
   ShowEditor(false, true);
   const HWND window = Grid().Hwnd();
   if (Grid().IsCellInvalid() || !window) return;
   SetFocus(window);
+  if (plain) Grid().TakeNextKeyPlain(key);
   PostMessage(window, WM_KEYDOWN, key, keyData);
 }
 

@@ -33,8 +33,9 @@ class EditingCell : public CQVGridCellObject {
   void OnLButtonUp(UINT flags, POINT point) override;
 
   // For the cell's windows.
-  // Commits, and has the grid act on the key unless the text was refused.
-  void LeaveWithKey(UINT key, LPARAM keyData);
+  // Commits, and has the grid act on the key unless the text was refused. A plain key is the
+  // cell's own, which the keys held at that moment do not change.
+  void LeaveWithKey(UINT key, LPARAM keyData, bool plain = false);
   // Ends the edit when the focus has left the grid altogether.
   void OnEditorLostFocus(HWND newFocus);
   // Makes this the current and the edited cell. False when another cell refuses to be left.

@@ -734,6 +734,8 @@ class CQVGrid {
   void OnLButtonDblClk(UINT keys, POINT point);
   void OnRButtonUp(UINT keys, POINT point);
   void OnTimer(UINT_PTR id);
+  // The next press of `key` is one that the grid makes itself, so it ignores Shift, Ctrl and Alt.
+  void TakeNextKeyPlain(UINT key) { current_.plainKey = key; }
   // Whether a selection is being dragged out with the mouse.
   bool IsSelecting() const { return mouse_.gesture == MouseState::Gesture::Selecting; }
   // Ends a selection drag whose button release the grid will not see.

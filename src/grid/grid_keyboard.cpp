@@ -1,4 +1,7 @@
 // What the keys do to the current cell. Where they lead is KeyNavigator's business.
+#include <optional>
+#include <utility>
+
 #include "framework/ui/window.h"
 #include "grid/cell_object.h"
 #include "grid/cell_tip.h"
@@ -57,7 +60,8 @@ int HeldKeys() {
 void CQVGrid::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/) {
   // A tip never has the focus, so it does not see the key itself.
   CQVCellTip::Close();
-  const int held = HeldKeys();
+  const bool plain = std::exchange(current_.plainKey, std::nullopt) == key;
+  const int held = plain ? 0 : HeldKeys();
   if ((held & kAltHeld) != 0 || key == VK_SHIFT || key == VK_CONTROL) return;
   const auto alive = KeepAlive();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "framework/platform.h"
 #include "model/indexes.h"
@@ -38,6 +39,8 @@ struct CurrentCellState {
   bool hasFocus = false;
   // The row from which Shift and dragging extend a list-box selection.
   int listAnchorRow = kNoIndex;
+  // A key that the grid sent itself, to be taken without the modifiers that happen to be held.
+  std::optional<UINT> plainKey;
 };
 
 struct MouseState {

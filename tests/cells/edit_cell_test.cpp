@@ -305,6 +305,22 @@ TEST_F(EditCellTest, FillingTheLastPositionMovesOnByExactlyOneCell) {
   }
 }
 
+// The Tab is the cell's own, so the keys held to type the last character do not turn it into
+// Shift+Tab, or into the Ctrl+Tab that AltGr would make of it.
+TEST_F(EditCellTest, TheAutomaticTabMovesOnWhicheverKeysTypedTheLastCharacter) {
+  Set(kCell, kMaxTextLength, 3);
+  for (const UINT held : {kShift, kCtrl | kAlt}) {
+    StartMasked("", "");
+    TypeText("ab");
+    HoldKeys(held);
+    PostMessage(Editor(), WM_CHAR, held == kShift ? 'C' : '@', 1);
+    PumpMessages();
+    HoldKeys(0);
+    EXPECT_EQ(Stored(), held == kShift ? "abC" : "ab@") << held;
+    EXPECT_EQ(grid.CurrentCell(), (CellPos{2, 3})) << held;
+  }
+}
+
 TEST_F(EditCellTest, APasswordIsHiddenButNotMasked) {
   StartMasked("Password", "secret_1234");
   PressKey(VK_F2);
