@@ -148,7 +148,7 @@ bool CQVGrid::SetRangeCellType(const CellRange& block, std::string_view name, in
   const CellClass* cellClass = LookupCellClass(name);
   if (cellClass == nullptr) return false;
   CQVCellSettings typed = NewCellSettings(*cellClass);
-  typed.Set(kCellType, std::string(name));
+  typed.SetCellClass(std::string(name));
 
   ForEachCellToStore(*this, block, sheet, [&](CellPos cell) {
     if (CQVCellSettings* existing = GetCellSettings(cell.row, cell.column, sheet)) {

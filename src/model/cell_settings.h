@@ -99,6 +99,11 @@ class CQVCellSettings : public ArchiveObject {
     values_.*setting.member = std::move(value);
     flags_ |= setting.flag;
   }
+  // The properties that have setters of their own, which also mark them as set.
+  void SetFormat(std::string format) { Set(kFormat, std::move(format)); }
+  void SetInputMask(std::string mask) { Set(kInputMask, std::move(mask)); }
+  void SetCellClass(std::string name) { Set(kCellType, std::move(name)); }
+  void SetOCXClassName(std::string name) { Set(kOCXClassName, std::move(name)); }
   // Leaves the property to the next level again.
   template <typename T>
   void Unset(Setting<T> setting) {

@@ -19,6 +19,10 @@ std::optional<std::string> CQVValidStrings::GetItemDataString(int index) const {
   return entries_[index].value;
 }
 
+const std::string* CQVValidStrings::GetItemDataPtr(int index) const {
+  return HasEntry(index) ? &entries_[index].value : nullptr;
+}
+
 int CQVValidStrings::AddValidString(std::string text, std::string value) {
   entries_.push_back({std::move(text), std::move(value)});
   return Count() - 1;

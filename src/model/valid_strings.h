@@ -33,6 +33,8 @@ class CQVValidStrings {
   // The display string and the value of an entry; nothing for an index outside the list.
   std::optional<std::string> GetValidString(int index) const;
   std::optional<std::string> GetItemDataString(int index) const;
+  // The value where the list keeps it, good until the list changes; null outside the list.
+  const std::string* GetItemDataPtr(int index) const;
   // Appends an entry and returns its index.
   int AddValidString(std::string text, std::string value = {});
   // Ignores an index outside the list.

@@ -34,9 +34,9 @@ CQVCellSettings FullSettings() {
   s.Set(kBorder, {0x101, 2, 3, 4});
   s.Set(kBorderColor, 23);
   s.Set(kFillPattern, {28044, 24});
-  s.Set(kFormat, "0.0");
-  s.Set(kInputMask, "999");
-  s.Set(kCellType, "Type");
+  s.SetFormat("0.0");
+  s.SetInputMask("999");
+  s.SetCellClass("Type");
   s.Set(kAlignment, {VertAlign::Center, HorzAlign::Right, true});
   s.Set(kValidStringObject, std::make_shared<CQVValidStrings>("List"));
   s.SetGroup({{1, 2}, {3, 4}});
@@ -44,7 +44,7 @@ CQVCellSettings FullSettings() {
   s.Set(kMinValue, -1.5);
   s.Set(kMaxValue, 2.5);
   s.Set(kMaxTextLength, 25);
-  s.Set(kOCXClassName, "A.B");
+  s.SetOCXClassName("A.B");
   s.Set(kControlStyles, {26, 27});
   s.Set(kExtendedControlStyle, 28);
   s.Set(kBitmap, std::make_shared<NoPicture>());

@@ -19,10 +19,14 @@ TEST(ValidStringsTest, EntriesOutsideTheListAreNeitherReadNorWritten) {
   CQVValidStrings list("Sizes");
   EXPECT_EQ(list.AddValidString("A"), 0);
   EXPECT_EQ(list.AddValidString("B"), 1);
+  ASSERT_NE(list.GetItemDataPtr(0), nullptr);
+  EXPECT_EQ(*list.GetItemDataPtr(0), "");
   list.SetItemDataString("2", 1);
+  EXPECT_EQ(*list.GetItemDataPtr(1), "2");
   for (const int index : {-1, 2}) {
     list.SetItemDataString("x", index);
-    EXPECT_FALSE(list.GetValidString(index) || list.GetItemDataString(index));
+    EXPECT_FALSE(list.GetValidString(index) || list.GetItemDataString(index) ||
+                 list.GetItemDataPtr(index));
   }
   const Bytes record = ListHead().U16({2}).Str({"A", "B"}).U16({2}).Str({"", "2"});
   EXPECT_EQ(Saved(list), record);

@@ -40,7 +40,7 @@ CQVCellSettings SettingsOfCell(const CQVGrid& grid, CellPos cell, int sheet) {
                                       {grid.GetLineSettings(Axis::Column, cell.column, sheet),
                                        grid.GetLineSettings(Axis::Row, cell.row, sheet), own},
                                       sheet);
-  settings.Set(kCellType, std::string(cellClass.name));
+  settings.SetCellClass(std::string(cellClass.name));
   if (own) settings.SetGroup(own->Group());
   return settings;
 }
@@ -49,7 +49,7 @@ CQVCellSettings SettingsOfLine(const CQVGrid& grid, Axis axis, int line, int she
   const CQVCellSettings* own = grid.GetLineSettings(axis, line, sheet);
   if (own && own->Has(kCellType)) {
     CQVCellSettings settings = Combined(grid, LookupCellClass(own->Get(kCellType)), {own}, sheet);
-    settings.Set(kCellType, own->Get(kCellType));
+    settings.SetCellClass(own->Get(kCellType));
     return settings;
   }
   // A line without a type leaves the choice to the lines across it.
