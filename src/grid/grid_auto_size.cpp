@@ -152,6 +152,9 @@ LONG CQVGrid::AutoSizedExtent(Axis axis, LONG present) const {
   constexpr int kMargin = 6;
   constexpr int kLargestWindow = 32767;
   if (!settings_.autoSizeControl[axis]) return present;
+  // Columns that share the window's width follow the window, so it cannot follow them as well:
+  // each would resize the other for ever.
+  if (axis == Axis::Column && settings_.autoSizeColumns) return present;
   const std::int64_t cells = Lines(axis).Offset(LineCount(axis));
   return static_cast<LONG>(std::min<std::int64_t>(cells + kMargin, kLargestWindow));
 }

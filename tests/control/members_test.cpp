@@ -137,6 +137,29 @@ TEST_F(MembersTest, ColoursAndTheFontShowAtOnceAndOnLaterSheets) {
   }
 }
 
+// Columns that share the window's width cannot also set it: with both switched on, a column that
+// grew to its text made the window follow the columns and the columns the window, for ever.
+TEST_F(MembersTest, ColumnsThatShareTheWidthLeaveTheWindowItsOwn) {
+  grid.Put("Columns", 4);
+  grid.Put("AutoSizeColumns", true);
+  grid.Call("SetAutoSizeControlWidth", true);
+  grid.Call("Sheet", 0).Call("SetAutoSizeColumnWidth", true);
+  grid.Call("SetCellText", 1, 1, 0, "a text that widens its column well past the next one");
+  grid.Call("SetCellText", 1, 3, 0, "another text as wide as that");
+  grid.Site().SetBounds(RectAt(TopLeft(grid.Site().Bounds()), {20, 300}));
+  const auto settles = [] {
+    MSG message;
+    for (int handled = 0; handled < 1000; ++handled) {
+      if (!PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) return true;
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+    return false;
+  };
+  EXPECT_TRUE(settles());
+  EXPECT_EQ(SizeOf(WindowRect(grid.Window())).cx, 20);
+}
+
 TEST_F(MembersTest, MousePointerZeroBringsTheGridsOwnCursorBack) {
   const auto cursorWith = [&](int pointer) {
     grid.Put("MousePointer", pointer);
