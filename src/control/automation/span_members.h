@@ -13,6 +13,35 @@ namespace qv {
 template <class T>
 using MemberRun = std::vector<typename DispatchTable<T>::Entry>;
 
+// From BackColor to Format: all four.
+template <class T>
+const MemberRun<T>& ColourProperties() {
+  static const MemberRun<T> run{
+      ColorProperty<kBackColor>("BackColor"),
+      ColorProperty<kTextColor>("TextColor"),
+      ColorProperty<kBorderColor>("BorderColor"),
+      ForeColorProperty("ForeColor"),
+      SettingProperty<kAutoBackColor, bool>("AutoBackColor"),
+      SettingProperty<kAutoTextColor, bool>("AutoTextColor"),
+      SettingProperty<kAutoFont, bool>("AutoFont"),
+      SettingProperty<kFormat, std::string>("Format"),
+  };
+  return run;
+}
+
+// From EditEvent to OCXClassName: all four.
+template <class T>
+const MemberRun<T>& LimitProperties() {
+  static const MemberRun<T> run{
+      SettingProperty<kEditEvent, short>("EditEvent"),
+      SettingProperty<kMinValue, double>("MinValue"),
+      SettingProperty<kMaxValue, double>("MaxValue"),
+      SettingProperty<kMaxTextLength, int>("MaxTextLength"),
+      OCXClassNameProperty("OCXClassName"),
+  };
+  return run;
+}
+
 // From CellType to OCXClassName: rows, columns and ranges.
 template <class T>
 const MemberRun<T>& FormattingProperties() {
@@ -26,19 +55,8 @@ const MemberRun<T>& FormattingProperties() {
       SettingProperty<kFontStrikeThru, bool>("FontStrikeThru"),
       FontTransparentProperty("FontTransparent"),
       SettingProperty<kFontUnderline, bool>("FontUnderline"),
-      ColorProperty<kBackColor>("BackColor"),
-      ColorProperty<kTextColor>("TextColor"),
-      ColorProperty<kBorderColor>("BorderColor"),
-      ForeColorProperty("ForeColor"),
-      SettingProperty<kAutoBackColor, bool>("AutoBackColor"),
-      SettingProperty<kAutoTextColor, bool>("AutoTextColor"),
-      SettingProperty<kAutoFont, bool>("AutoFont"),
-      SettingProperty<kFormat, std::string>("Format"),
-      SettingProperty<kEditEvent, short>("EditEvent"),
-      SettingProperty<kMinValue, double>("MinValue"),
-      SettingProperty<kMaxValue, double>("MaxValue"),
-      SettingProperty<kMaxTextLength, int>("MaxTextLength"),
-      OCXClassNameProperty("OCXClassName"),
+      ColourProperties<T>(),
+      LimitProperties<T>(),
   };
   return run;
 }
