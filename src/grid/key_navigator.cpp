@@ -1,6 +1,7 @@
 #include "grid/key_navigator.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "grid/grid.h"
 
@@ -162,16 +163,20 @@ KeyMove KeyNavigator::Extend(Axis axis, int step) const {
       WithinSheet(useLast ? selection.Last() : selection.FirstInUse(), grid_.Settings().count);
   if (range.IsEmpty()) range = CellRange::Of(current);
 
-  // The edge away from the current cell moves: it shrinks the block first, then grows it.
-  int line = 0;
+  // The edge away from the current cell moves: it shrinks the block first, then grows it. A host
+  // may have put the current cell at either end of the index range, one short of overflowing.
+  std::int64_t edge = 0;
   if (step > 0) {
-    line = (range.first[axis] < current[axis] ? range.first[axis] : range.last[axis]) + 1;
+    const int moving = range.first[axis] < current[axis] ? range.first[axis] : range.last[axis];
+    edge = std::int64_t{moving} + 1;
   } else if (current[axis] < range.last[axis]) {
-    line = range.last[axis] - 1;
+    edge = std::int64_t{range.last[axis]} - 1;
   } else {
-    line = std::max(range.first[axis] - 1, std::min(range.first[axis], grid_.FrozenCount(axis)));
+    edge = std::max(std::int64_t{range.first[axis]} - 1,
+                    std::int64_t{std::min(range.first[axis], grid_.FrozenCount(axis))});
   }
-  line = std::clamp(line, OuterLine(grid_, axis, -1), OuterLine(grid_, axis, 1));
+  const int line = static_cast<int>(
+      std::clamp<std::int64_t>(edge, OuterLine(grid_, axis, -1), OuterLine(grid_, axis, 1)));
 
   const Axis across = Across(axis);
   const bool atStart = current[across] == range.first[across];

@@ -1,4 +1,5 @@
 #include <initializer_list>
+#include <limits>
 
 #include "support/input_test.h"
 
@@ -157,6 +158,34 @@ TEST_F(KeyboardTest, ShiftGrowsAndShrinksTheSelection) {
   grid.SetCurrentCell(3, 1);
   for (const UINT key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP}) PressKey(key, kShift);
   EXPECT_EQ(SelectedRows(), "3 4 5");
+}
+
+// A host may select, and so make current, a cell at the far end of the index range. Shift and an
+// arrow away from the sheet then reach the sheet's edge on that side, not the one across it. (The
+// checked build also traps the overflow that one more line past either end would be.)
+TEST_F(KeyboardTest, ShiftAndAnArrowFromTheEndsOfTheIndexRangeReachTheNearEdge) {
+  SetMode(kExtendedMode);
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  constexpr int kMost = std::numeric_limits<int>::max();
+  const struct {
+    CellPos current;
+    UINT key;
+    Axis axis;
+    int step;
+  } cases[] = {{{1, kLeast}, VK_LEFT, Axis::Column, -1},
+               {{kLeast, 1}, VK_UP, Axis::Row, -1},
+               {{1, kMost}, VK_RIGHT, Axis::Column, 1},
+               {{kMost, 1}, VK_DOWN, Axis::Row, 1}};
+  for (const auto& [current, key, axis, step] : cases) {
+    grid.SetSelectionRect(CellRange::Of(current), current, 0, true);
+    PressKey(key, kShift);
+    const CellRange selected = grid.GetSelection().Last().Normalized();
+    if (step < 0) {
+      EXPECT_LE(selected.last[axis], grid.FixedCount(axis)) << key;
+    } else {
+      EXPECT_GE(selected.last[axis], grid.LineCount(axis) - 1) << key;
+    }
+  }
 }
 
 TEST_F(KeyboardTest, EscapeDropsAPendingRecordBeforeTheCurrentCell) {
