@@ -4,6 +4,11 @@ Const qvPIXELS = 0, RowLimit = 10000
 Dim sheet, lastPrime
 lastPrime = 1
 
+' A sheet stops asking for good once a request goes unanswered, as one does when the container
+' shows the control before this script runs. A sheet made now asks only when the handler below is
+' there to answer, so the primes get a sheet of their own in place of the one that was shown.
+Grid.InsertNewSheet 0, "Primes"
+Grid.RemoveSheet 1
 Set sheet = Grid.Sheet(0)
 sheet.NumColumns = 3
 sheet.Column(0).SetWidth 50, qvPIXELS

@@ -868,8 +868,13 @@ class CQVGrid {
   void DeleteSelection();
   // The selected cells as the user may take them: passwords give empty fields.
   std::string GetSelectionText();
-  // The current sheet's text in `range`, which may end at the whole-line mark.
-  std::string GetRangeText(CellRange range, const TextDelimiters& delimiters = {});
+  // The current sheet's text in `range`, which may end at the whole-line mark. Text that is
+  // copied leaves out what password cells hold, as the keys do.
+  enum class Passwords { kIncluded, kLeftOut };
+  std::string GetRangeText(CellRange range, const TextDelimiters& delimiters = {},
+                           Passwords passwords = Passwords::kIncluded);
+  // Whether the cell's mask in force is the password mask.
+  bool IsPasswordCell(CellPos cell, int sheet = kCurrentSheet) const;
   // Stores the fields as they are, into protected and header cells too.
   void SetRangeText(std::string_view text, int row, int column, int rows, int columns,
                     int sheet = kCurrentSheet, const TextDelimiters& delimiters = {});

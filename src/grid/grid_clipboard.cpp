@@ -38,21 +38,7 @@ std::vector<CellRange> SelectedBlocks(const CQVGrid& grid) {
   return blocks;
 }
 
-// As the cell is drawn: its own mask beats its column's, which beats its row's.
-bool IsPassword(const CQVGrid& grid, CellPos cell) {
-  const auto lineLevel = [&](Axis axis) -> const CQVCellSettings* {
-    const Axis across = Across(axis);
-    if (cell[across] < grid.FixedCount(across) && cell[axis] >= grid.FixedCount(axis)) {
-      return nullptr;
-    }
-    return grid.GetLineSettings(axis, cell[axis], kCurrentSheet);
-  };
-  const CQVCellSettings* own = grid.GetCellSettings(cell.row, cell.column, kCurrentSheet);
-  for (const CQVCellSettings* level : {own, lineLevel(Axis::Column), lineLevel(Axis::Row)}) {
-    if (level && level->Has(kInputMask)) return level->Get(kInputMask) == kPasswordMask;
-  }
-  return false;
-}
+bool IsPassword(const CQVGrid& grid, CellPos cell) { return grid.IsPasswordCell(cell); }
 
 void InvalidateBlock(CQVGrid& grid, const CellRange& block, int sheet = kCurrentSheet) {
   if (block.IsEmpty() || !grid.IsCurrentSheet(sheet)) return;
@@ -189,13 +175,32 @@ std::string CQVGrid::GetSelectionText() {
   return writer.Take();
 }
 
-std::string CQVGrid::GetRangeText(CellRange range, const TextDelimiters& delimiters) {
+std::string CQVGrid::GetRangeText(CellRange range, const TextDelimiters& delimiters,
+                                  Passwords passwords) {
   const auto alive = KeepAlive();
   range = CutToText(*this, range, kCurrentSheet);
   TextBlockWriter writer(delimiters);
-  ForEachCell({range},
-              [&](CellPos cell) { writer.Add(cell.row, FetchCellText(cell.row, cell.column)); });
+  ForEachCell({range}, [&](CellPos cell) {
+    const bool hidden = passwords == Passwords::kLeftOut && IsPasswordCell(cell);
+    writer.Add(cell.row, hidden ? "" : FetchCellText(cell.row, cell.column));
+  });
   return writer.Take();
+}
+
+// As the cell is drawn: its own mask beats its column's, which beats its row's.
+bool CQVGrid::IsPasswordCell(CellPos cell, int sheet) const {
+  const CQVGridSettings* record = SheetSettings(sheet);
+  const PerAxis<int> fixed = record ? record->fixed : PerAxis<int>{};
+  const auto lineLevel = [&](Axis axis) -> const CQVCellSettings* {
+    const Axis across = Across(axis);
+    if (cell[across] < fixed[across] && cell[axis] >= fixed[axis]) return nullptr;
+    return GetLineSettings(axis, cell[axis], sheet);
+  };
+  const CQVCellSettings* own = GetCellSettings(cell.row, cell.column, sheet);
+  for (const CQVCellSettings* level : {own, lineLevel(Axis::Column), lineLevel(Axis::Row)}) {
+    if (level && level->Has(kInputMask)) return level->Get(kInputMask) == kPasswordMask;
+  }
+  return false;
 }
 
 void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows, int columns,

@@ -1,16 +1,19 @@
 // The automation reference against the type library, and the sample scripts in the sample host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "framework/archive/archive.h"
 #include "framework/archive/file.h"
 #include "framework/com/type_library.h"
+#include "host/script_runner.h"
 #include "support/container.h"
 #include "support/process.h"
 #include "support/sql_connection.h"
 #include "support/type_info.h"
+#include "support/ui.h"
 
 namespace qv {
 namespace {
@@ -127,24 +130,75 @@ void MakeSampleDatabase() {
   }
 }
 
+std::vector<std::string> SampleNames() {
+  std::vector<std::string> names;
+  WIN32_FIND_DATA found;
+  HANDLE search = FindFirstFile(SourceFile("samples/*.vbs").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.emplace_back(found.cFileName);
+  while (FindNextFile(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::string UnixPath(std::string path) {
+  if (path.starts_with("Z:")) path.erase(0, 2);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+bool NeedsOdbc(const std::string& script) { return script.find("ODBC;") != std::string::npos; }
+
+// As on a form whose code runs once the control is on screen: it has painted, and the sheet that
+// fills on demand has asked for rows that nobody was there to give.
+TEST(DocumentationTest, EverySampleRunsInTheTestContainerAfterTheControlIsShown) {
+  MakeSampleDatabase();
+  SetCurrentDirectory(BuiltFile("").c_str());
+  const std::vector<std::string> names = SampleNames();
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string script = ReadText(SourceFile("samples/" + name));
+    // The database driver runs outside Wine, which keeps the current folder to itself.
+    for (std::size_t at; (at = script.find("Database=build/")) != std::string::npos;) {
+      script.replace(at, 15, "Database=" + UnixPath(BuiltFile("build")) + "/");
+    }
+    TestFrame window;
+    HostedControl grid(window, {.build = NeedsOdbc(script) ? Build::kOdbc : Build::kDao,
+                                .bounds = {0, 0, 700, 500}});
+    grid.Call("ActiveSheet").Put("RowCacheIncrement", 60);
+    PumpMessages();
+    grid.Call("GetCellText", 5, 1, 0);
+
+    std::string errors;
+    ScriptRunner runner(*grid.Query<IDispatch>(),
+                        [&](const std::string& message) { errors += message + "\n"; });
+    runner.Run(script);
+    grid.Call("Refresh");
+    PumpMessages();
+    EXPECT_EQ(errors, "");
+    if (name == "fill_on_demand.vbs") {
+      EXPECT_EQ(grid.Call("GetCellText", 1, 1, 0).Text(), "2");
+      EXPECT_EQ(grid.Call("GetCellText", 10, 1, 0).Text(), "29");
+    }
+  }
+}
+
 TEST(DocumentationTest, EverySampleRunsWithoutAnError) {
   for (const Build build : kBothBuilds) ControlClassId(build);
   MakeSampleDatabase();
   SetCurrentDirectory(BuiltFile("").c_str());
   CreateDirectory("pictures", nullptr);
 
-  WIN32_FIND_DATA found;
-  HANDLE search = FindFirstFile(SourceFile("samples/*.vbs").c_str(), &found);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
-  do {
-    const std::string script = SourceFile(std::string("samples/") + found.cFileName);
-    const bool needsOdbc = ReadText(script).find("ODBC;") != std::string::npos;
-    const ProgramResult result =
-        RunProgram(Printf(R"(quorvex_host.exe %s --quit --screenshot "pictures\%s.bmp" "%s")",
-                          needsOdbc ? "--odbc" : "", found.cFileName, script.c_str()));
+  const std::vector<std::string> names = SampleNames();
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    const std::string script = SourceFile("samples/" + name);
+    const ProgramResult result = RunProgram(
+        Printf(R"(quorvex_host.exe %s --quit --screenshot "pictures\%s.bmp" "%s")",
+               NeedsOdbc(ReadText(script)) ? "--odbc" : "", name.c_str(), script.c_str()));
     EXPECT_EQ(result.exitCode, 0U) << script << ": " << result.output;
-  } while (FindNextFile(search, &found));
-  FindClose(search);
+  }
 }
 
 }  // namespace

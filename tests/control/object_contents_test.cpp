@@ -66,6 +66,26 @@ TEST_F(ObjectContentsTest, CopiesToTheClipboardWithHeadings) {
   }
 }
 
+TEST_F(ObjectContentsTest, CopiesLeaveOutWhatPasswordCellsHold) {
+  Evaluate(R"(S.Column(2).SetInputMask "Password": S.Cell(3, 3).SetInputMask "Password")");
+  const std::pair<std::string, std::string> cases[] = {
+      {"S.Row(1)", "\ta1\t\tc1"},
+      {"S.Range(2, 1, 3, 3)", "a2\t\tc2\r\na3\t\t"},
+      {"S.Column(2)", "\r\n\r\n\r\n\r\n\r\n"},
+      {"S.Cell(2, 2)", ""},
+      {"S.Cell(3, 3)", ""},
+      {"S.Cell(2, 3)", "c2"}};
+  for (const auto& [object, text] : cases) {
+    Evaluate(object + ".CopyToClipboard");
+    EXPECT_EQ(ReadClipboardText(window.Hwnd()), text) << object;
+  }
+  Evaluate("S.CopyToClipboard");
+  const std::string sheet = ReadClipboardText(window.Hwnd()).value_or("");
+  EXPECT_EQ(sheet.find("b"), std::string::npos) << sheet;
+  EXPECT_EQ(sheet.find("c3"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("c4"), std::string::npos) << sheet;
+}
+
 TEST_F(ObjectContentsTest, RestructuresRowsAndColumns) {
   Expect({
       {"S.Rows(2, 3).Delete: S.DeleteColumn 2, 1", kFirstColumn + ", " + kFirstRow,

@@ -74,7 +74,12 @@ void AreaObject::SetBlockText(const std::string& text, bool includeHeadings) {
                      SaturateToInt(block.Count(Axis::Column)), SheetIndex());
 }
 
-void AreaObject::CopyToClipboard() const { CopyText(*Grid(), GetBlockText(true)); }
+void AreaObject::CopyToClipboard() const {
+  if (!HasControl()) return;
+  const auto grid = Grid();
+  CopyText(*grid, grid->GetRangeText(TextBlock(*grid, kCurrentSheet, true), {},
+                                     CQVGrid::Passwords::kLeftOut));
+}
 
 void AreaObject::CopyText(const CQVGrid& grid, const std::string& text) {
   if (grid.Hwnd()) WriteClipboardText(grid.Hwnd(), text);

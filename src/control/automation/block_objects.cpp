@@ -128,7 +128,11 @@ void CQVCell::SetTag(const VARIANT& tag) {
   }
 }
 
-void CQVCell::CopyStoredText() const { CopyText(*Grid(), GetStoredText()); }
+void CQVCell::CopyStoredText() const {
+  const auto grid = Grid();
+  const bool hidden = grid->IsPasswordCell({Row(), Column()}, grid->ResolveSheet(SheetIndex()));
+  CopyText(*grid, hidden ? std::string() : GetStoredText());
+}
 
 void CQVCell::Invalidate(CQVGrid& grid) const {
   if (grid.IsCurrentSheet(SheetIndex())) grid.InvalidateCells(Row(), Column(), Row(), Column());
