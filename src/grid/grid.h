@@ -95,6 +95,9 @@ class CQVGrid {
   // The whole state but the auto-size flags. A null record is ignored.
   void SaveGridSettings(CQVGridSettings* record) const;
   void RestoreGridSettings(const CQVGridSettings* record);
+  // The auto-size flags travel only from a model that has just been loaded, which would otherwise
+  // lose what it saved.
+  void TakeAutoSizeFlags(const CQVGridSettings* record);
   void SaveGCOMappings(CQVGCOMappings* record) const;
   void RestoreGCOMappings(const CQVGCOMappings* record);
   // Gives every sheet that lacks them a record and mappings.
@@ -172,6 +175,8 @@ class CQVGrid {
   void SetSheetFontStrikeThru(bool strikeThru, bool redraw, int sheet);
   // The metrics of the shown sheet's font on the screen.
   TEXTMETRIC GridFontMetrics() const;
+  // The grid font's for the sheet on display, and for another sheet that of its own record.
+  TEXTMETRIC SheetFontMetrics(int sheet);
   // The menu shown outside the cells.
   void SetContextMenu(std::shared_ptr<CQVContextMenu> menu, bool redraw, int sheet);
   std::shared_ptr<CQVContextMenu> GetContextMenu(int sheet) const;

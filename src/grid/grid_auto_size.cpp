@@ -101,12 +101,18 @@ bool CQVGrid::AutoSizeCells(const Canvas& canvas) {
   return !changes.rows.empty() || !changes.columns.empty();
 }
 
+// The cells on screen took the flags when they were made, so they are made again.
 void CQVGrid::SetAutoSizeRowHeight(bool on, int sheet) {
-  UpdateSheet(sheet, [on](CQVGridSettings& settings) { settings.autoSizeLines.rows = on; });
+  if (UpdateSheet(sheet, [on](CQVGridSettings& settings) { settings.autoSizeLines.rows = on; })) {
+    MarkCacheForRebuild();
+  }
 }
 
 void CQVGrid::SetAutoSizeColumnWidth(bool on, int sheet) {
-  UpdateSheet(sheet, [on](CQVGridSettings& settings) { settings.autoSizeLines.columns = on; });
+  if (UpdateSheet(sheet,
+                  [on](CQVGridSettings& settings) { settings.autoSizeLines.columns = on; })) {
+    MarkCacheForRebuild();
+  }
 }
 
 void CQVGrid::SetAutoSizeControlHeight(bool on) {

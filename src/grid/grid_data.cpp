@@ -37,11 +37,13 @@ void CQVGrid::AttachDataSource(CQVDataSource* source) {
   MarkCacheForRebuild();
   if (attachedAlready || source->IsLoaded()) {
     RestoreGridSettings(GetGridSettings(0));
+    if (!attachedAlready) TakeAutoSizeFlags(GetGridSettings(0));
   } else {
     source->SetGridSettings(template_);
     if (const std::string path = settingsFileDir_ + settingsFileName_; !path.empty()) {
       source->LoadGridSettings(path);
       ReloadSheet();
+      TakeAutoSizeFlags(GetGridSettings(ShownSheet()));
     } else {
       StartSheetsFromTemplate(*this);
     }

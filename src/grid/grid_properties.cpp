@@ -243,6 +243,11 @@ void CQVGrid::SetSheetFontStrikeThru(bool strikeThru, bool redraw, int sheet) {
 
 TEXTMETRIC CQVGrid::GridFontMetrics() const { return MeasureOnScreen(GetGridFont()); }
 
+TEXTMETRIC CQVGrid::SheetFontMetrics(int sheet) {
+  const CQVGridSettings* record = IsCurrentSheet(sheet) ? nullptr : GetGridSettings(sheet);
+  return record != nullptr ? MeasureOnScreen(GetFont(record->font)) : GridFontMetrics();
+}
+
 void CQVGrid::SetContextMenu(std::shared_ptr<CQVContextMenu> menu, bool redraw, int sheet) {
   const std::string name = menu ? menu->Name() : std::string();
   if (GetGridSettings(sheet) != nullptr) {

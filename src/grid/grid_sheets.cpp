@@ -47,6 +47,13 @@ void CQVGrid::SaveGridSettings(CQVGridSettings* record) const {
   SaveSelection(*record);
 }
 
+void CQVGrid::TakeAutoSizeFlags(const CQVGridSettings* record) {
+  if (record == nullptr) return;
+  settings_.autoSizeLines = record->autoSizeLines;
+  settings_.autoSizeControl = record->autoSizeControl;
+  settings_.autoSizeVisibleOnly = record->autoSizeVisibleOnly;
+}
+
 void CQVGrid::LoadSettings(const CQVGridSettings& record) {
   CopyExceptAutoSize(record, settings_);
   settings_.selection.clear();

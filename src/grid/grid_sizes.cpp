@@ -73,19 +73,20 @@ StoredSize HeightFromPixels(const CQVGrid& grid, float pixels) {
           std::max(0, grid.Metrics().PixelsToPoints(Truncate(pixels * kHundredths)))};
 }
 
-float AverageCharWidth(const CQVGrid& grid) {
-  return static_cast<float>(std::max<LONG>(1, grid.GridFontMetrics().tmAveCharWidth));
+// A character is one of the sheet's own font, whichever sheet is on display.
+float AverageCharWidth(CQVGrid& grid, int sheet) {
+  return static_cast<float>(std::max<LONG>(1, grid.SheetFontMetrics(sheet).tmAveCharWidth));
 }
 
-StoredSize WidthFromPixels(const CQVGrid& grid, float pixels) {
+StoredSize WidthFromPixels(CQVGrid& grid, float pixels, int sheet) {
   if (grid.GetGridFont() == nullptr) return {Truncate(pixels), std::nullopt};
-  return {Truncate(pixels), Truncate(pixels / AverageCharWidth(grid) * kHundredths)};
+  return {Truncate(pixels), Truncate(pixels / AverageCharWidth(grid, sheet) * kHundredths)};
 }
 
-StoredSize WidthFromChars(const CQVGrid& grid, float chars) {
+StoredSize WidthFromChars(CQVGrid& grid, float chars, int sheet) {
   const int hundredths = Truncate(static_cast<double>(Truncate(chars)) * kHundredths);
   if (grid.GetGridFont() == nullptr) return {std::nullopt, hundredths};
-  return {Truncate(chars * AverageCharWidth(grid)), hundredths};
+  return {Truncate(chars * AverageCharWidth(grid, sheet)), hundredths};
 }
 
 // Keeps the scroll position, the scroll bar and the cell objects inside a changed count.
@@ -200,8 +201,8 @@ bool CQVGrid::ChangeColWidth(int column, float width, SizeUnits units, int sheet
 
   const CQVGridSettings* addressed = SheetSettings(sheet);
   if (addressed == nullptr) return false;
-  const StoredSize size =
-      InChars(*this, units, sheet) ? WidthFromChars(*this, width) : WidthFromPixels(*this, width);
+  const StoredSize size = InChars(*this, units, sheet) ? WidthFromChars(*this, width, sheet)
+                                                       : WidthFromPixels(*this, width, sheet);
   std::optional<StoredSize> neighbour;
   if (addressed->autoSizeColumns && column < kDockedIndex) {
     neighbour = NeighbourWidth(*addressed, column, size);
@@ -216,7 +217,8 @@ bool CQVGrid::ChangeColWidth(int column, float width, SizeUnits units, int sheet
 
 void CQVGrid::StoreLinePixels(Axis axis, int line, float pixels) {
   Store(settings_, axis, KeyOf(*this, axis, line, shownSheet_),
-        axis == Axis::Row ? HeightFromPixels(*this, pixels) : WidthFromPixels(*this, pixels));
+        axis == Axis::Row ? HeightFromPixels(*this, pixels)
+                          : WidthFromPixels(*this, pixels, shownSheet_));
   lineSizes_[axis].NoteResized();
 }
 
@@ -229,7 +231,7 @@ void CQVGrid::SetDefaultLineSize(Axis axis, float size, bool redraw, SizeUnits u
     pixels = std::max(0, metrics_.PointsToPixels(Truncate(size)));
   } else if (axis == Axis::Row) {
     chars = static_cast<float>(metrics_.PixelsToPoints(pixels));
-  } else if (const auto pitch = static_cast<float>(CharPitch(GridFontMetrics())); inChars) {
+  } else if (const auto pitch = static_cast<float>(CharPitch(SheetFontMetrics(sheet))); inChars) {
     pixels = Truncate(pitch * size);
   } else {
     chars = size / pitch;

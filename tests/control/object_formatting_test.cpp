@@ -264,3 +264,36 @@ TEST_F(ObjectPaintingTest, WritesAndRefreshesShowWithoutRepaintingEverything) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A character is one of the sheet's own font, whether or not that sheet is on display.
+TEST_F(ObjectFormattingTest, WidthsInCharactersFollowTheSheetsFontWhicheverSheetIsShown) {
+  const std::string statements = R"(
+Set o = Other
+o.FontName = "Courier New": o.FontSize = 16: o.RowColUnits = 1
+o.SetColWidth 1, 10, 1: o.Column(2).SetWidth 10, 1: o.DefaultColumnWidth = 10: o.SetColWidth 3, 150, 0
+)";
+  const std::string widths =
+      "o.GetColWidth(1, 0), o.Column(2).GetWidth(0), o.GetColWidth(4, 0), o.GetColWidth(3, 1)";
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    OpenSheets(build);
+    const std::string hidden = Evaluate(statements, widths);
+    OpenSheets(build);
+    const std::string shown = Evaluate("Grid.ActivateSheet 1" + statements, widths);
+    EXPECT_EQ(hidden, shown);
+    // And not those of the system font, in which the same calls give narrower columns.
+    OpenSheets(build);
+    const std::string plain = R"(
+Set o = Other
+o.RowColUnits = 1
+o.SetColWidth 1, 10, 1: o.Column(2).SetWidth 10, 1: o.DefaultColumnWidth = 10: o.SetColWidth 3, 150, 0
+)";
+    EXPECT_NE(Evaluate(plain, widths), shown);
+  }
+}
+
+}  // namespace
+}  // namespace qv

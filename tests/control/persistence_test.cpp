@@ -104,6 +104,51 @@ TEST_F(PersistenceTest, EveryMediumBringsTheSameControlBack) {
   Sheets().front().picture.Save("reloaded");
 }
 
+// The options are saved in every sheet's record, and have to come back from there.
+TEST_F(PersistenceTest, TheAutoSizeOptionsComeBackFromEveryMedium) {
+  constexpr std::string_view kAutoSized = R"(
+Grid.Rows = 4: Grid.Columns = 3
+With Grid.ActiveSheet
+  .SetColWidth 1, 60, 0
+  .Cell(1, 1).SetAlignment 0, 0, True
+  .Cell(1, 1).CellText = "a text that wraps over several lines of this narrow column"
+  .SetAutoSizeRowHeight True: .SetAutoSizeColumnWidth True: .SetAutoSizeVisibleOnly True
+End With
+Grid.SetAutoSizeControlHeight True
+)";
+  const auto state = [&] {
+    grid.Call("Refresh");
+    PumpMessages();
+    const Value sheet = grid.Call("ActiveSheet");
+    return Printf("%s %s %s, row %g, window %ld",
+                  sheet.Call("GetAutoSizeRowHeight").Describe().c_str(),
+                  sheet.Call("GetAutoSizeColumnWidth").Describe().c_str(),
+                  sheet.Call("GetAutoSizeVisibleOnly").Describe().c_str(),
+                  sheet.Call("GetRowHeight", 1, 0).Double(), SizeOf(WindowRect(grid.Window())).cy);
+  };
+  for (const Build build : kBothBuilds) {
+    grid.Open({.build = build});
+    grid.RunScript(kAutoSized);
+    const std::string saved = state();
+    ASSERT_THAT(saved, testing::StartsWith("True True True")) << saved;
+    const auto reloaded = [&](const std::string& how) {
+      EXPECT_EQ(state(), saved) << NameOf(build) << ", " << how;
+    };
+    for (const Medium medium : kAllMedia) {
+      grid.Open({.build = build, .state = grid.Save(medium)});
+      reloaded("from the container");
+    }
+    const GlobalMemory blob = ArchiveToGlobal(ArchiveFromGlobal(grid.GridSettings().byref).value());
+    SavedFile();
+    grid.Open({.build = build});
+    grid.Call("LoadGridSettings", path);
+    reloaded("from a settings file");
+    grid.Open({.build = build});
+    grid.Put("GridSettings", Tagged(VT_BLOB, blob.Get()));
+    reloaded("through GridSettings");
+  }
+}
+
 TEST_F(PersistenceTest, AControlThatIsNeverShownSavesWhatItLoaded) {
   const std::vector<Sheet> saved = Fill();
   grid.Open({.activate = false, .state = grid.Save()});
