@@ -39,8 +39,8 @@ class InputMask {
 
   std::optional<Accepted> CheckMaskChar(char character, int position) const;
 
-  // Lays a stored text into the mask, piece by piece between the literals. An empty text gives the
-  // blank template.
+  // Lays a stored text into the mask: piece by piece between the literals where each piece fits its
+  // run, else character by character. An empty text gives the blank template.
   std::string ApplyMask(std::string_view text) const;
   // Puts `character` at the editable positions of a shown text from `start` up to `end`.
   std::string Overwrite(std::string shown, int start, int end, char character) const;
@@ -53,7 +53,8 @@ class InputMask {
 
   char At(int position) const { return pattern_[static_cast<std::size_t>(position)]; }
   bool HasLiteralsInPlace(std::string_view text) const;
-  std::string SplitAtLiterals(std::string_view text) const;
+  std::optional<std::string> SplitAtLiterals(std::string_view text) const;
+  std::string FillInOrder(std::string_view text) const;
   std::string WithBlanks(std::string text) const;
 
   std::string pattern_;

@@ -1,0 +1,84 @@
+// What a person types into the hosted control, in either build: none of it is lost, and the keys
+// always have a cell to go to.
+#include "editable_control.h"
+
+namespace qv {
+namespace {
+
+enum CellType { kEditCell = 1, kComboBox = 2, kDropList = 3 };
+
+class TypingTest : public EditableControlTest, public testing::WithParamInterface<Build> {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    grid.Open({.build = GetParam()});
+    MakeEditable(grid);
+  }
+
+  Value Sheet() { return grid.Call("Sheet", 0); }
+  Value Cell(int row, int column) { return Sheet().Call("Cell", row, column); }
+  // The text of the window that has the focus: the open editor, or the control.
+  static std::string Focused() { return WindowText(GetFocus()); }
+
+  // "2,2-3,3 5,1-5,1": each selected block by its corners.
+  std::string Selected() {
+    std::string text;
+    for (short index = 0;; ++index) {
+      int top = 0;
+      int left = 0;
+      int bottom = 0;
+      int right = 0;
+      if (!grid.Call("Sheet", 0).Call("GetSelection", &top, &left, &bottom, &right, index).Bool()) {
+        return text;
+      }
+      text += (text.empty() ? "" : " ") + std::to_string(top) + ',' + std::to_string(left) + '-' +
+              std::to_string(bottom) + ',' + std::to_string(right);
+    }
+  }
+
+  void OfferItems(int row, int column, CellType type) {
+    const Value list = CreateObjectOf(GetParam(), "OCXVALIDSTRINGS");
+    for (const char* item : {"Light", "Medium", "Dark"}) list.Call("SetValidString", item);
+    Cell(row, column).Put("CellType", type);
+    Cell(row, column).Call("SetValidStringObject", list);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(, TypingTest, testing::ValuesIn(kBothBuilds),
+                         [](const auto& info) { return NameOf(info.param); });
+
+TEST_P(TypingTest, AStoredTextOpensInItsMaskWholeAndOneKeyChangesOneCharacter) {
+  const struct {
+    std::string mask, stored, shown, edited;  // after End, Left, "8" and Enter
+  } cases[] = {{"(999) 999-9999", "5551234567", "(555) 123-4567", "(555) 123-4568"},
+               {"(999) 999-9999", "555-123-4567", "(555) 123-4567", "(555) 123-4568"},
+               {"(999) 999-9999", "(55) 123-4567", "(_55) 123-4567", "( 55) 123-4568"},
+               {"99/99/9999", "01022020", "01/02/2020", "01/02/2028"},
+               {"99/99/9999", "1/2/2020", "_1/_2/2020", " 1/ 2/2028"}};
+  MessageBoxLog boxes;
+  for (const auto& [mask, stored, shown, edited] : cases) {
+    Cell(2, 2).Call("SetInputMask", mask);
+    Cell(2, 2).Put("Text", stored);
+    GoTo(2, 2);
+    PressKey(VK_F2);
+    EXPECT_EQ(Focused(), shown) << stored;
+    PressKey(VK_END);
+    PressKey(VK_LEFT);
+    TypeText("8");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(Text(2, 2), edited) << stored;
+  }
+  EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+
+  // A character that fits no position is not shown, and is lost only to an edit.
+  Cell(2, 2).Call("SetInputMask", "(999) 999-9999");
+  Cell(2, 2).Put("Text", "55512345678");
+  GoTo(2, 2);
+  PressKey(VK_F2);
+  EXPECT_EQ(Focused(), "(555) 123-4567");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Text(2, 2), "55512345678");
+}
+
+}  // namespace
+}  // namespace qv
