@@ -41,6 +41,24 @@ int InputMask::PrevMaskPosition(int position) const {
   return IsEmpty() || position <= Length() ? position - 1 : -1;
 }
 
+int InputMask::LastMaskPosition() const {
+  for (int position = Length() - 1; position >= 0; --position) {
+    if (IsEditable(position)) return position;
+  }
+  return NextMaskPosition(-1);
+}
+
+int InputMask::EndPosition(std::string_view shown) const {
+  int filled = -1;
+  const int end = std::min(Length(), static_cast<int>(shown.size()));
+  for (int position = 0; position < end; ++position) {
+    if (IsEditable(position) && shown[static_cast<std::size_t>(position)] != kBlank) {
+      filled = position;
+    }
+  }
+  return NextMaskPosition(filled);
+}
+
 std::optional<InputMask::Accepted> InputMask::CheckMaskChar(char character, int position) const {
   if (position < 0 || position >= Length()) return std::nullopt;
   const auto acceptIf = [&](bool fits) {

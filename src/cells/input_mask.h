@@ -8,6 +8,7 @@
 // "<", ">" and "\" take no position. Any other character is a literal, shown as it stands.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ class InputMask {
   int NextMaskPosition(int position) const;
   // One position back, literal or not; negative when that is outside the mask.
   int PrevMaskPosition(int position) const;
+  int LastMaskPosition() const;
+  // Where a caret that moves to `position` stops, so that the next character has a place to go: at
+  // the last editable position, when it would pass it.
+  int TypingPosition(int position) const { return std::min(position, LastMaskPosition()); }
+  // Where End goes in a shown text: the first position past the last filled one, which is the end
+  // of the text once the last position is filled.
+  int EndPosition(std::string_view shown) const;
 
   std::optional<Accepted> CheckMaskChar(char character, int position) const;
 

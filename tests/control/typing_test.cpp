@@ -80,5 +80,33 @@ TEST_P(TypingTest, AStoredTextOpensInItsMaskWholeAndOneKeyChangesOneCharacter) {
   EXPECT_EQ(Text(2, 2), "55512345678");
 }
 
+TEST_P(TypingTest, EveryKeyThatMovesInAMaskedEditorLeavesAPositionToTypeAt) {
+  const struct {
+    UINT key;
+    std::string typed, shown;
+  } cases[] = {{VK_HOME, "9", "92/__/____"},  {VK_END, "9", "12/9_/____"},
+               {VK_RIGHT, "7", "17/__/____"}, {VK_F2, "7", "12/__/___7"},
+               {VK_END, "34", "12/34/____"},  {VK_HOME, "0304", "03/04/____"}};
+  Cell(2, 2).Call("SetInputMask", "99/99/9999");
+  for (const auto& [key, typed, shown] : cases) {
+    Cell(2, 2).Put("Text", "12");
+    GoTo(2, 2);
+    PressKey(VK_F2);
+    ASSERT_EQ(Focused(), "12/__/____");
+    PressKey(key);
+    TypeText(typed);
+    EXPECT_EQ(Focused(), shown) << key << " then " << typed;
+    PressKey(VK_ESCAPE);
+  }
+  // Once the last position is filled, End goes past it, and Right stays on it.
+  Cell(2, 2).Put("Text", "12/34/5678");
+  GoTo(2, 2);
+  PressKey(VK_F2);
+  PressKey(VK_END);
+  PressKey(VK_RIGHT);
+  TypeText("9");
+  EXPECT_EQ(Focused(), "12/34/5679");
+}
+
 }  // namespace
 }  // namespace qv
