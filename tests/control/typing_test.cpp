@@ -108,5 +108,31 @@ TEST_P(TypingTest, EveryKeyThatMovesInAMaskedEditorLeavesAPositionToTypeAt) {
   EXPECT_EQ(Focused(), "12/34/5679");
 }
 
+TEST_P(TypingTest, TheKeysLeaveAProtectedCurrentCellAsAnyOther) {
+  const struct {
+    const char* protect;
+    UINT key;
+    const char* reached;
+  } cases[] = {{"Sheet.ProtectCell 2, 2, True", VK_RIGHT, "2,3"},
+               {"Sheet.ProtectRow 2, True", VK_DOWN, "3,2"},
+               {"Sheet.ProtectColumn 2, True", VK_TAB, "2,3"},
+               {"Sheet.ProtectColumn 2, True", VK_LEFT, "2,1"}};
+  for (const auto& [protect, key, reached] : cases) {
+    grid.RunScript(std::string("Set Sheet = Grid.Sheet(0): ") + protect);
+    grid.Call("SetCurrentCell", 2, 2, false);
+    PumpMessages();
+    TypeText("x");
+    PressKey(key);
+    EXPECT_EQ(Current(), reached) << protect;
+    TypeText("y");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(Text(2, 2), "r2c2") << protect;
+    EXPECT_EQ(Text(std::stoi(reached), reached[2] - '0'), "y") << protect;
+    // A new control, since a cell unprotected again would keep its own setting.
+    grid.Open({.build = GetParam()});
+    MakeEditable(grid);
+  }
+}
+
 }  // namespace
 }  // namespace qv
