@@ -134,5 +134,40 @@ TEST_P(TypingTest, TheKeysLeaveAProtectedCurrentCellAsAnyOther) {
   }
 }
 
+TEST_P(TypingTest, DeletingRowsAroundAPendingRecordLeavesTheCurrentCellInTheSheet) {
+  grid.Put("Rows", 6);
+  grid.Put("AddRow", true);
+  GoTo(5, 1);
+  TypeText("new\t");
+  ASSERT_EQ(grid.Get("Rows"), 7);
+  ASSERT_EQ(Current(), "5,2");
+
+  Sheet().Call("DeleteRow", 4, 2);
+  PumpMessages();
+  EXPECT_EQ(grid.Get("Rows"), 5);
+  EXPECT_EQ(Current(), "-1,-1");
+
+  // The next keys reach a cell that is there, and start a new record in the add row.
+  GoTo(4, 1);
+  TypeText("next\t");
+  EXPECT_EQ(Text(4, 1), "next");
+  EXPECT_EQ(grid.Get("Rows"), 6);
+}
+
+TEST_P(TypingTest, TheRecordGivenUpFromItsOwnRowLeavesTheCurrentCellOnTheAddRow) {
+  grid.Put("Rows", 6);
+  grid.Put("AddRow", true);
+  GoTo(5, 1);
+  TypeText("new\t");
+  Sheet().Call("DeleteRow", 5, 1);
+  PumpMessages();
+  EXPECT_EQ(grid.Get("Rows"), 6);
+  EXPECT_EQ(Current(), "5,2");
+  TypeText("again");
+  PressKey(VK_TAB);
+  EXPECT_EQ(grid.Get("Rows"), 7);
+  EXPECT_EQ(Text(5, 2), "again");
+}
+
 }  // namespace
 }  // namespace qv
