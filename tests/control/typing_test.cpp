@@ -169,5 +169,17 @@ TEST_P(TypingTest, TheRecordGivenUpFromItsOwnRowLeavesTheCurrentCellOnTheAddRow)
   EXPECT_EQ(Text(5, 2), "again");
 }
 
+TEST_P(TypingTest, AComboOpenedOnAnEmptyCellStartsAtItsFirstItem) {
+  OfferItems(2, 2, kComboBox);
+  Cell(2, 2).Put("Text", "");
+  GoTo(2, 2);
+  Click(grid.Window(), At(2, 2));
+  PressKey(VK_F4);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Text(2, 2), "Medium");
+}
+
 }  // namespace
 }  // namespace qv
