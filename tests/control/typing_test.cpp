@@ -181,5 +181,19 @@ TEST_P(TypingTest, AComboOpenedOnAnEmptyCellStartsAtItsFirstItem) {
   EXPECT_EQ(Text(2, 2), "Medium");
 }
 
+TEST_P(TypingTest, TypingOnADropDownListInsideABlockMakesItTheOnlyCellSelected) {
+  grid.Put("SelectionMode", 3);
+  OfferItems(2, 2, kDropList);
+  GoTo(2, 2);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_RIGHT, kShift);
+  ASSERT_EQ(Selected(), "2,2-3,3");
+  ASSERT_EQ(Current(), "2,2");
+
+  TypeText("D");
+  EXPECT_EQ(Current(), "2,2");
+  EXPECT_EQ(Selected(), "2,2-2,2");
+}
+
 }  // namespace
 }  // namespace qv
