@@ -193,7 +193,9 @@ void CQVComboBoxCell::SelectString(const std::string& text) {
       if (top < 0) top = std::max(position - 1, 0);
     }
   } else {
-    top = positionOf(text);
+    // Every item begins with an empty text, so a list opened on an empty cell starts at its first.
+    const bool hasItems = SendMessage(listBox, LB_GETCOUNT, 0, 0) > 0;
+    top = text.empty() ? (hasItems ? 0 : -1) : positionOf(text);
     SendMessage(listBox, LB_SETCURSEL, top, 0);
   }
   if (top >= 0) SendMessage(listBox, LB_SETTOPINDEX, top, 0);

@@ -252,7 +252,8 @@ void CQVDropDownListCell::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CQVDropDownListCell::OnChar(UINT character, UINT /*repeat*/, UINT /*flags*/) {
-  if (OpenForTyping(character)) CompleteWith(static_cast<char>(character));
+  if (!OpenForTyping(character, TypingSelection::OnlyThisCell)) return;
+  CompleteWith(static_cast<char>(character));
 }
 
 }  // namespace qv

@@ -211,7 +211,10 @@ void CQVEditCellEdit::HandleKey(CQVEditCell& cell, UINT key, LPARAM keyData, boo
   if (key == VK_ESCAPE) {
     cell.RevertEdit();
   } else if (key == VK_F2) {
-    Select(Selected().end, Selected().end);
+    const InputMask& mask = cell.Mask();
+    const int end = Selected().end;
+    mask.IsEmpty() ? Select(end, end)
+                   : SelectCharacter(mask.TypingPosition(mask.NextMaskPosition(end - 1)));
   } else if (HandleMaskKey(cell, key)) {
     return;
   } else if (MovesInsideText(key)) {
@@ -240,8 +243,14 @@ bool CQVEditCellEdit::HandleMaskKey(CQVEditCell& cell, UINT key) {
                thenSelect);
   };
   switch (key) {
+    // A masked editor takes a character only over a selected one, so every move selects one.
     case VK_RIGHT:
-      SelectCharacter(mask.NextMaskPosition(selected.start));
+      SelectCharacter(mask.TypingPosition(mask.NextMaskPosition(selected.start)));
+      return true;
+    case VK_HOME:
+    case VK_END:
+      if (!MovesInsideText(key)) return false;
+      SelectCharacter(key == VK_HOME ? mask.NextMaskPosition(-1) : mask.EndPosition(Text()));
       return true;
     case VK_LEFT:
       if (selected.start > 0) previous < 0 ? Select(0, 0) : SelectCharacter(previous);
@@ -283,7 +292,9 @@ void CQVEditCellEdit::OnLButtonDown(CQVEditCell& cell, WPARAM keys, LPARAM point
   // An editor that is always shown can be clicked while another cell is the current one.
   if (!cell.TakeOverEditing() || IsRetired()) return;
   DefaultProc(WM_LBUTTONDOWN, keys, point);
-  if (!cell.Mask().IsEmpty()) SelectCharacter(cell.Mask().NextMaskPosition(Selected().start - 1));
+  if (const InputMask& mask = cell.Mask(); !mask.IsEmpty()) {
+    SelectCharacter(mask.TypingPosition(mask.NextMaskPosition(Selected().start - 1)));
+  }
 }
 
 }  // namespace qv

@@ -283,9 +283,13 @@ void EditingCell::DrawUnderInsetEditor(const Canvas& canvas, const RECT& frame,
   }
 }
 
-bool EditingCell::OpenForTyping(UINT character) {
+bool EditingCell::OpenForTyping(UINT character, TypingSelection selection) {
   CQVGrid& grid = Grid();
-  if (!IsCurrentCell()) {
+  const CellRange self = IsGrouped() ? look_.group : CellRange::Of(Position());
+  const bool selectsOthers =
+      selection == TypingSelection::OnlyThisCell &&
+      !(grid.GetSelection().Count() > 0 && grid.GetSelection().At(0) == self);
+  if (!IsCurrentCell() || selectsOthers) {
     if (!grid.SetCurrentCell(Row(), Column())) return false;
     grid.OnSetCurrentCell(Row(), Column());
     if (IsDisposed()) return false;

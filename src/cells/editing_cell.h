@@ -75,9 +75,12 @@ class EditingCell : public CQVGridCellObject {
   void PlaceEditor(const RECT& rect, SIZE atLeast = {});
   // DrawContent for an editor that lies further in than the text, which would show beside it.
   void DrawUnderInsetEditor(const Canvas& canvas, const RECT& frame, const RECT& textArea);
+  // Which cell typing leaves selected: the current cell of a larger selection may keep it, or the
+  // selection may shrink to the typed cell.
+  enum class TypingSelection { KeepBlock, OnlyThisCell };
   // For a character typed on the closed cell: makes the cell current and opens the editor. True
   // when the editor is to get the character.
-  bool OpenForTyping(UINT character);
+  bool OpenForTyping(UINT character, TypingSelection selection = TypingSelection::KeepBlock);
 
  private:
   void Open(bool takeFocus);

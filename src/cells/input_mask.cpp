@@ -41,6 +41,24 @@ int InputMask::PrevMaskPosition(int position) const {
   return IsEmpty() || position <= Length() ? position - 1 : -1;
 }
 
+int InputMask::LastMaskPosition() const {
+  for (int position = Length() - 1; position >= 0; --position) {
+    if (IsEditable(position)) return position;
+  }
+  return NextMaskPosition(-1);
+}
+
+int InputMask::EndPosition(std::string_view shown) const {
+  int filled = -1;
+  const int end = std::min(Length(), static_cast<int>(shown.size()));
+  for (int position = 0; position < end; ++position) {
+    if (IsEditable(position) && shown[static_cast<std::size_t>(position)] != kBlank) {
+      filled = position;
+    }
+  }
+  return NextMaskPosition(filled);
+}
+
 std::optional<InputMask::Accepted> InputMask::CheckMaskChar(char character, int position) const {
   if (position < 0 || position >= Length()) return std::nullopt;
   const auto acceptIf = [&](bool fits) {
@@ -76,7 +94,9 @@ std::optional<InputMask::Accepted> InputMask::CheckMaskChar(char character, int 
 std::string InputMask::ApplyMask(std::string_view text) const {
   if (IsEmpty()) return std::string(text);
   // A text that was stored through this mask has spaces for blanks, which are not separators.
-  return WithBlanks(HasLiteralsInPlace(text) ? std::string(text) : SplitAtLiterals(text));
+  if (HasLiteralsInPlace(text)) return WithBlanks(std::string(text));
+  if (auto laidOut = SplitAtLiterals(text)) return WithBlanks(std::move(*laidOut));
+  return WithBlanks(FillInOrder(text));
 }
 
 std::string InputMask::Overwrite(std::string shown, int start, int end, char character) const {
@@ -113,8 +133,9 @@ bool InputMask::HasLiteralsInPlace(std::string_view text) const {
   });
 }
 
-// Each run of editable positions takes the end of the text before the literal that follows it.
-std::string InputMask::SplitAtLiterals(std::string_view text) const {
+// Each run of editable positions takes the text before the literal that follows it, right-aligned,
+// as "1/2/2020" is "_1/_2/2020". Nothing when a piece is longer than its run.
+std::optional<std::string> InputMask::SplitAtLiterals(std::string_view text) const {
   std::string laidOut(pattern_.size(), kBlank);
   for (std::size_t start = 0; start < pattern_.size();) {
     const std::size_t end =
@@ -123,11 +144,30 @@ std::string InputMask::SplitAtLiterals(std::string_view text) const {
     // A literal with no run before it must not swallow text that has nowhere to go.
     if (end > start || found == 0) {
       const std::string_view piece = text.substr(0, found);
-      const std::size_t kept = std::min(piece.size(), end - start);
-      laidOut.replace(end - kept, kept, piece.substr(piece.size() - kept));
+      if (piece.size() > end - start) return std::nullopt;
+      laidOut.replace(end - piece.size(), piece.size(), piece);
       text.remove_prefix(std::min(piece.size() + 1, text.size()));
     }
     start = end + 1;
+  }
+  if (!text.empty()) return std::nullopt;
+  return laidOut;
+}
+
+// The characters go to the editable positions one after another, as if typed. A literal of the text
+// is taken where it meets its own place in the mask; a character that the next position does not
+// accept, and what is left over at the end, are not shown.
+std::string InputMask::FillInOrder(std::string_view text) const {
+  std::string laidOut(pattern_.size(), kBlank);
+  int position = 0;
+  for (const char c : text) {
+    while (position < Length() && !IsEditable(position) && At(position) != c) ++position;
+    if (position >= Length()) break;
+    if (!IsEditable(position)) {
+      ++position;
+    } else if (const auto accepted = CheckMaskChar(c, position)) {
+      laidOut[static_cast<std::size_t>(position++)] = accepted->character;
+    }
   }
   return laidOut;
 }

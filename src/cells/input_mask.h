@@ -8,6 +8,7 @@
 // "<", ">" and "\" take no position. Any other character is a literal, shown as it stands.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,11 +37,18 @@ class InputMask {
   int NextMaskPosition(int position) const;
   // One position back, literal or not; negative when that is outside the mask.
   int PrevMaskPosition(int position) const;
+  int LastMaskPosition() const;
+  // Where a caret that moves to `position` stops, so that the next character has a place to go: at
+  // the last editable position, when it would pass it.
+  int TypingPosition(int position) const { return std::min(position, LastMaskPosition()); }
+  // Where End goes in a shown text: the first position past the last filled one, which is the end
+  // of the text once the last position is filled.
+  int EndPosition(std::string_view shown) const;
 
   std::optional<Accepted> CheckMaskChar(char character, int position) const;
 
-  // Lays a stored text into the mask, piece by piece between the literals. An empty text gives the
-  // blank template.
+  // Lays a stored text into the mask: piece by piece between the literals where each piece fits its
+  // run, else character by character. An empty text gives the blank template.
   std::string ApplyMask(std::string_view text) const;
   // Puts `character` at the editable positions of a shown text from `start` up to `end`.
   std::string Overwrite(std::string shown, int start, int end, char character) const;
@@ -53,7 +61,8 @@ class InputMask {
 
   char At(int position) const { return pattern_[static_cast<std::size_t>(position)]; }
   bool HasLiteralsInPlace(std::string_view text) const;
-  std::string SplitAtLiterals(std::string_view text) const;
+  std::optional<std::string> SplitAtLiterals(std::string_view text) const;
+  std::string FillInOrder(std::string_view text) const;
   std::string WithBlanks(std::string text) const;
 
   std::string pattern_;

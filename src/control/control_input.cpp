@@ -168,9 +168,10 @@ void CQVOleControl::HandleKeyDown(const Message& message) {
     OnKeyDown(key, repeat, flags);
     return;
   }
-  if (!cell || (!cell->IsProtected() && IsEditMode() && cell->EditorWindow())) {
+  // A protected cell is kept from the key, but the grid still moves away from it.
+  if (!TakesInput(cell) || (IsEditMode() && cell->EditorWindow())) {
     OnKeyDown(key, repeat, flags);
-  } else if (!cell->IsProtected()) {
+  } else {
     cell->OnKeyDown(key, repeat, flags);
   }
   PassOn(message);

@@ -85,8 +85,12 @@ void ShiftGridState(CQVGrid& grid, Axis axis, int first, int delta, int sheet) {
 
   const bool wasAdding = grid.GetAddRowState().active;
   if (axis == Axis::Row) grid.ShiftAddRow(first, delta);
-  // When a new record is given up, the current cell stays, on the add row that takes its place.
-  if (wasAdding == grid.GetAddRowState().active) grid.ShiftSelection(axis, first, delta);
+  // When a new record is given up from its own row, the current cell stays there, on the add row
+  // that takes its place. Any other deletion moves it, or leaves no current cell.
+  const bool gaveUpRecord = wasAdding && !grid.GetAddRowState().active;
+  const bool staysOnAddRow =
+      gaveUpRecord && grid.CurrentRow() == grid.LineCount(Axis::Row) - 1 && grid.CurrentRow() >= 0;
+  if (!staysOnAddRow) grid.ShiftSelection(axis, first, delta);
 
   if (CQVGridSettings* record = grid.GetGridSettings(sheet)) {
     grid.SaveSelection(*record);

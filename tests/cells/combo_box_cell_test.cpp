@@ -17,7 +17,7 @@ class ComboBoxCellTest : public ListFixture {
 
 TEST_F(ComboBoxCellTest, TheListOpensOnTheExactItemBeforeOneThatBeginsSo) {
   const std::pair<std::string, int> cases[] = {
-      {"Red", 1}, {"red", 1}, {"Re", 0}, {"x", -1}, {"", -1}};
+      {"Red", 1}, {"red", 1}, {"Re", 0}, {"x", -1}, {"", 0}};
   for (const auto& [text, selected] : cases) {
     Start(text);
     Drop();

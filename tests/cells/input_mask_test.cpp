@@ -5,17 +5,28 @@
 namespace qv {
 namespace {
 
-TEST(InputMaskTest, StoredTextIsLaidOutBetweenTheLiterals) {
+TEST(InputMaskTest, AStoredTextIsLaidIntoTheMaskWithoutLosingACharacterThatFits) {
   const struct {
     std::string_view mask, text, shown;
   } cases[] = {{"99/99/9999", "", "__/__/____"},
+               // Pieces between the literals are right-aligned in their runs.
                {"99/99/9999", "1/2/2020", "_1/_2/2020"},
-               {"99/99/9999", "123/4", "23/_4/____"},
-               {">LL\\-00  ", "", "__-__"},
-               {"(999) 999-9999", "", "(___) ___-____"},
                {"(999) 999-9999", "(55) 123-4567", "(_55) 123-4567"},
                {"$999", "12", "$_12"},
                {"99 99", " 2 34", "_2 34"},
+               {">LL\\-00  ", "", "__-__"},
+               {"(999) 999-9999", "", "(___) ___-____"},
+               // Texts stored without the literals, or with others, fill the positions in order.
+               {"(999) 999-9999", "5551234567", "(555) 123-4567"},
+               {"(999) 999-9999", "555-123-4567", "(555) 123-4567"},
+               {"(999) 999-9999", "555 1234567", "(555) 123-4567"},
+               {"99/99/9999", "01022020", "01/02/2020"},
+               {"99/99/9999", "123/4", "12/34/____"},
+               {">LL-00", "ab12", "AB-12"},
+               // What fits no position is left out: a letter for a digit, and what is too much.
+               {"(999) 999-9999", "555x1234567", "(555) 123-4567"},
+               {"(999) 999-9999", "55512345678", "(555) 123-4567"},
+               {"99/99", "12/34/56", "12/34"},
                {"", "a b", "a b"}};
   for (const auto& [mask, text, shown] : cases) {
     EXPECT_EQ(InputMask(mask).ApplyMask(text), shown) << mask << " with " << text;

@@ -132,6 +132,8 @@ TEST_P(ListCellTest, AChoiceOrTypingInTheAddRowAppendsOneRowAndStoresTheValue) {
   grid.SetNumRows(3, true, kCurrentSheet);
   grid.SetShowAddRow(true, true, kCurrentSheet);
   SetColumn(kExtendedControlStyle, kStoreValues | kDefaultListStyle);
+  // A combo box opened on the empty cell starts on its first item, the others on none.
+  const std::string next = GetParam() == kComboBox ? "R" : "RW";
   for (const bool typed : {true, false}) {
     const int rows = grid.LineCount(Axis::Row);
     grid.SetCurrentCell(rows - 1, kListCell.column);
@@ -142,7 +144,7 @@ TEST_P(ListCellTest, AChoiceOrTypingInTheAddRowAppendsOneRowAndStoresTheValue) {
       Drop();
       ChooseNextAndLeave();
     }
-    EXPECT_EQ(grid.FetchCellText(rows - 1, kListCell.column), "RW") << typed;
+    EXPECT_EQ(grid.FetchCellText(rows - 1, kListCell.column), typed ? "RW" : next) << typed;
     EXPECT_EQ(grid.LineCount(Axis::Row), rows + 1) << typed;
   }
 }

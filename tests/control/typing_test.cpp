@@ -1,0 +1,199 @@
+// What a person types into the hosted control, in either build: none of it is lost, and the keys
+// always have a cell to go to.
+#include "editable_control.h"
+
+namespace qv {
+namespace {
+
+enum CellType { kEditCell = 1, kComboBox = 2, kDropList = 3 };
+
+class TypingTest : public EditableControlTest, public testing::WithParamInterface<Build> {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    grid.Open({.build = GetParam()});
+    MakeEditable(grid);
+  }
+
+  Value Sheet() { return grid.Call("Sheet", 0); }
+  Value Cell(int row, int column) { return Sheet().Call("Cell", row, column); }
+  // The text of the window that has the focus: the open editor, or the control.
+  static std::string Focused() { return WindowText(GetFocus()); }
+
+  // "2,2-3,3 5,1-5,1": each selected block by its corners.
+  std::string Selected() {
+    std::string text;
+    for (short index = 0;; ++index) {
+      int top = 0;
+      int left = 0;
+      int bottom = 0;
+      int right = 0;
+      if (!grid.Call("Sheet", 0).Call("GetSelection", &top, &left, &bottom, &right, index).Bool()) {
+        return text;
+      }
+      text += (text.empty() ? "" : " ") + std::to_string(top) + ',' + std::to_string(left) + '-' +
+              std::to_string(bottom) + ',' + std::to_string(right);
+    }
+  }
+
+  void OfferItems(int row, int column, CellType type) {
+    const Value list = CreateObjectOf(GetParam(), "OCXVALIDSTRINGS");
+    for (const char* item : {"Light", "Medium", "Dark"}) list.Call("SetValidString", item);
+    Cell(row, column).Put("CellType", type);
+    Cell(row, column).Call("SetValidStringObject", list);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(, TypingTest, testing::ValuesIn(kBothBuilds),
+                         [](const auto& info) { return NameOf(info.param); });
+
+TEST_P(TypingTest, AStoredTextOpensInItsMaskWholeAndOneKeyChangesOneCharacter) {
+  const struct {
+    std::string mask, stored, shown, edited;  // after End, Left, "8" and Enter
+  } cases[] = {{"(999) 999-9999", "5551234567", "(555) 123-4567", "(555) 123-4568"},
+               {"(999) 999-9999", "555-123-4567", "(555) 123-4567", "(555) 123-4568"},
+               {"(999) 999-9999", "(55) 123-4567", "(_55) 123-4567", "( 55) 123-4568"},
+               {"99/99/9999", "01022020", "01/02/2020", "01/02/2028"},
+               {"99/99/9999", "1/2/2020", "_1/_2/2020", " 1/ 2/2028"}};
+  MessageBoxLog boxes;
+  for (const auto& [mask, stored, shown, edited] : cases) {
+    Cell(2, 2).Call("SetInputMask", mask);
+    Cell(2, 2).Put("Text", stored);
+    GoTo(2, 2);
+    PressKey(VK_F2);
+    EXPECT_EQ(Focused(), shown) << stored;
+    PressKey(VK_END);
+    PressKey(VK_LEFT);
+    TypeText("8");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(Text(2, 2), edited) << stored;
+  }
+  EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+
+  // A character that fits no position is not shown, and is lost only to an edit.
+  Cell(2, 2).Call("SetInputMask", "(999) 999-9999");
+  Cell(2, 2).Put("Text", "55512345678");
+  GoTo(2, 2);
+  PressKey(VK_F2);
+  EXPECT_EQ(Focused(), "(555) 123-4567");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Text(2, 2), "55512345678");
+}
+
+TEST_P(TypingTest, EveryKeyThatMovesInAMaskedEditorLeavesAPositionToTypeAt) {
+  const struct {
+    UINT key;
+    std::string typed, shown;
+  } cases[] = {{VK_HOME, "9", "92/__/____"},  {VK_END, "9", "12/9_/____"},
+               {VK_RIGHT, "7", "17/__/____"}, {VK_F2, "7", "12/__/___7"},
+               {VK_END, "34", "12/34/____"},  {VK_HOME, "0304", "03/04/____"}};
+  Cell(2, 2).Call("SetInputMask", "99/99/9999");
+  for (const auto& [key, typed, shown] : cases) {
+    Cell(2, 2).Put("Text", "12");
+    GoTo(2, 2);
+    PressKey(VK_F2);
+    ASSERT_EQ(Focused(), "12/__/____");
+    PressKey(key);
+    TypeText(typed);
+    EXPECT_EQ(Focused(), shown) << key << " then " << typed;
+    PressKey(VK_ESCAPE);
+  }
+  // Once the last position is filled, End goes past it, and Right stays on it.
+  Cell(2, 2).Put("Text", "12/34/5678");
+  GoTo(2, 2);
+  PressKey(VK_F2);
+  PressKey(VK_END);
+  PressKey(VK_RIGHT);
+  TypeText("9");
+  EXPECT_EQ(Focused(), "12/34/5679");
+}
+
+TEST_P(TypingTest, TheKeysLeaveAProtectedCurrentCellAsAnyOther) {
+  const struct {
+    const char* protect;
+    UINT key;
+    const char* reached;
+  } cases[] = {{"Sheet.ProtectCell 2, 2, True", VK_RIGHT, "2,3"},
+               {"Sheet.ProtectRow 2, True", VK_DOWN, "3,2"},
+               {"Sheet.ProtectColumn 2, True", VK_TAB, "2,3"},
+               {"Sheet.ProtectColumn 2, True", VK_LEFT, "2,1"}};
+  for (const auto& [protect, key, reached] : cases) {
+    grid.RunScript(std::string("Set Sheet = Grid.Sheet(0): ") + protect);
+    grid.Call("SetCurrentCell", 2, 2, false);
+    PumpMessages();
+    TypeText("x");
+    PressKey(key);
+    EXPECT_EQ(Current(), reached) << protect;
+    TypeText("y");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(Text(2, 2), "r2c2") << protect;
+    EXPECT_EQ(Text(std::stoi(reached), reached[2] - '0'), "y") << protect;
+    // A new control, since a cell unprotected again would keep its own setting.
+    grid.Open({.build = GetParam()});
+    MakeEditable(grid);
+  }
+}
+
+TEST_P(TypingTest, DeletingRowsAroundAPendingRecordLeavesTheCurrentCellInTheSheet) {
+  grid.Put("Rows", 6);
+  grid.Put("AddRow", true);
+  GoTo(5, 1);
+  TypeText("new\t");
+  ASSERT_EQ(grid.Get("Rows"), 7);
+  ASSERT_EQ(Current(), "5,2");
+
+  Sheet().Call("DeleteRow", 4, 2);
+  PumpMessages();
+  EXPECT_EQ(grid.Get("Rows"), 5);
+  EXPECT_EQ(Current(), "-1,-1");
+
+  // The next keys reach a cell that is there, and start a new record in the add row.
+  GoTo(4, 1);
+  TypeText("next\t");
+  EXPECT_EQ(Text(4, 1), "next");
+  EXPECT_EQ(grid.Get("Rows"), 6);
+}
+
+TEST_P(TypingTest, TheRecordGivenUpFromItsOwnRowLeavesTheCurrentCellOnTheAddRow) {
+  grid.Put("Rows", 6);
+  grid.Put("AddRow", true);
+  GoTo(5, 1);
+  TypeText("new\t");
+  Sheet().Call("DeleteRow", 5, 1);
+  PumpMessages();
+  EXPECT_EQ(grid.Get("Rows"), 6);
+  EXPECT_EQ(Current(), "5,2");
+  TypeText("again");
+  PressKey(VK_TAB);
+  EXPECT_EQ(grid.Get("Rows"), 7);
+  EXPECT_EQ(Text(5, 2), "again");
+}
+
+TEST_P(TypingTest, AComboOpenedOnAnEmptyCellStartsAtItsFirstItem) {
+  OfferItems(2, 2, kComboBox);
+  Cell(2, 2).Put("Text", "");
+  GoTo(2, 2);
+  Click(grid.Window(), At(2, 2));
+  PressKey(VK_F4);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Text(2, 2), "Medium");
+}
+
+TEST_P(TypingTest, TypingOnADropDownListInsideABlockMakesItTheOnlyCellSelected) {
+  grid.Put("SelectionMode", 3);
+  OfferItems(2, 2, kDropList);
+  GoTo(2, 2);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_RIGHT, kShift);
+  ASSERT_EQ(Selected(), "2,2-3,3");
+  ASSERT_EQ(Current(), "2,2");
+
+  TypeText("D");
+  EXPECT_EQ(Current(), "2,2");
+  EXPECT_EQ(Selected(), "2,2-2,2");
+}
+
+}  // namespace
+}  // namespace qv
