@@ -640,6 +640,10 @@ class CQVGrid {
   const std::optional<LineResize>& GetResize() const { return resize_; }
   // Moves the tracking line and tells the host the size so far.
   void TrackResize(POINT point);
+  // The pixels that a drag of the edge to `point` gives the line, as the host is told of them
+  // and as the release stores them: up to the point, and at most to a pixel short of the end of
+  // the grid.
+  int ResizedPixels(const LineResize& resize, POINT point) const;
   // Takes the tracking line away and returns what was being resized. Nothing is stored.
   std::optional<LineResize> EndResize();
 

@@ -119,6 +119,23 @@ TEST_F(InputTest, ScrollBarsReportTheNewPosition) {
   EXPECT_EQ(Current(), "7,2");
 }
 
+TEST_F(InputTest, TheHeightToldWhileDraggingBelowTheLastRowIsTheOneStored) {
+  constexpr int kPixels = 0;
+  grid.Put("Rows", 3);
+  grid.Put("RowColUnits", kPixels);
+  PumpMessages();
+  // The bottom edge of the last row, dragged 40 pixels down into the empty part of the grid.
+  const POINT edge{5, 3 * kRowHeight - 1};
+  const POINT below{5, edge.y + 40};
+  const std::string size = std::to_string(kRowHeight + 40 - 1);
+  MouseDown(grid.Window(), edge);
+  MouseMove(grid.Window(), below, MK_LBUTTON);
+  MouseUp(grid.Window(), below);
+  EXPECT_EQ(grid.TakeEvents("OnChangeRowHeight"),
+            "OnChangeRowHeight(2, " + size + ", 0); OnChangeRowHeight(2, " + size + ", 0)");
+  EXPECT_EQ(grid.Call("Sheet", 0).Call("GetRowHeight", 2, kPixels).Describe(), size);
+}
+
 TEST_F(InputTest, DraggingAnEdgeResizesTheRowAsTheHostAllows) {
   grid.On("OnChangeRowHeight", [](Event& event) {
     if (event[2] == 0) event.Set(1, 3.0F * kRowHeight);
