@@ -162,6 +162,28 @@ TEST_F(InputTest, EveryMoveOfTheViewIsReportedOnceAndNoneWhereNothingMoved) {
   }
 }
 
+TEST_F(InputTest, FewerColumnsBringTheViewBackWithoutAHorizontalBar) {
+  constexpr int kOnlyVertical = 2;
+  grid.Put("Columns", 40);
+  GoTo(1, 1);
+  PressKey(VK_END, kCtrl);
+  grid.Put("ScrollBars", kOnlyVertical);
+  ASSERT_GT(grid.Get("HScrollPos").Int(), 30);
+  grid.TakeEvents();
+
+  grid.Put("Columns", 10);
+  PumpMessages();
+  EXPECT_EQ(grid.Get("HScrollPos"), 1);
+  EXPECT_EQ(grid.TakeEvents("OnHScroll"), "OnHScroll(1)");
+  Picture::OfWindow(grid.Window()).Save("fewer-columns");
+  // A click on a row header makes a column of the sheet current.
+  Click(grid.Window(), At(2, 0));
+  int row = 0;
+  int column = 0;
+  grid.Call("GetCurrentCell", &row, &column);
+  EXPECT_LT(column, 10);
+}
+
 TEST_F(InputTest, TheHeightToldWhileDraggingBelowTheLastRowIsTheOneStored) {
   constexpr int kPixels = 0;
   grid.Put("Rows", 3);
