@@ -14,6 +14,12 @@
 namespace qv {
 namespace {
 
+// A sheet that could not be bound shows no rows, so that nothing is typed where it cannot be kept.
+void ShowNoRows(CSheet& sheet) {
+  if (CQVGridSettings* settings = sheet.GetSettings()) settings->count.rows = 0;
+  sheet.NotifyRowCount(CSheet::Delivery::Send);
+}
+
 void ReportOpenFailure(CSheet& sheet, const DatabaseError& error) {
   RecordReportedError(sheet, {0, 0}, error.what(), error.Code());
   ShowSheetMessage(sheet, error.what());
@@ -82,14 +88,22 @@ void DatabaseDataSource::RefreshSheet(int sheet) {
 void DatabaseDataSource::Bind(const std::shared_ptr<CSheet>& sheet) {
   // Whatever happens, edits must no longer reach records that the request has stopped naming.
   sheet->ClearFetchedBlocks();
+  const bool wasBound = sheet->GetRecordset() != nullptr;
   sheet->SetRecordset(nullptr);
   std::shared_ptr<DatabaseRecordset> records;
+  bool failed = false;
   try {
     records = CreateSheetRecordset(sheet->GetDatabaseRequest());
   } catch (const DatabaseError& error) {
+    failed = true;
     ShowSheetMessage(*sheet, error.what());
   }
-  if (!records || sheet->Owner() != this) return;
+  if (sheet->Owner() != this) return;
+  // The rows of a record set that is gone would look bound and keep nothing.
+  if (!records) {
+    if (failed || wasBound) ShowNoRows(*sheet);
+    return;
+  }
   sheet->SetRecordset(records);
   Load({sheet, records});
   sheet->GetDatabaseRequest().modified = false;
@@ -121,8 +135,7 @@ void DatabaseDataSource::Load(const BoundSheet& bound) {
       sheet.CountLoadedRows();
     }
   } catch (const DatabaseError& error) {
-    if (CQVGridSettings* settings = sheet.GetSettings()) settings->count.rows = 0;
-    sheet.NotifyRowCount(CSheet::Delivery::Send);
+    ShowNoRows(sheet);
     return ReportOpenFailure(sheet, error);
   }
   LayOutColumns(sheet, std::vector(bound.records->Fields()));

@@ -142,6 +142,12 @@ void CQVOleControl::OnCellClick(int button, int heldKeys, int row, int column,
   FireInUserMode(kOnCellClick, Short(button), Short(heldKeys), row, column);
 }
 
+// A host that follows the view hears of it in design mode too.
+void CQVOleControl::OnScrolled(Axis axis) {
+  const ComPtr<OleControl> alive(this);
+  FireEvent(axis == Axis::Row ? kOnVScroll : kOnHScroll, FirstShown(axis));
+}
+
 void CQVOleControl::OnCellDblClick(int button, int heldKeys, int row, int column,
                                    CQVGridCellObject* /*cell*/) {
   FireInUserMode(kOnCellDblClick, Short(button), Short(heldKeys), row, column);

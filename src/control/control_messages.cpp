@@ -93,7 +93,6 @@ void CQVOleControl::HandleScroll(Axis axis, const Message& message) {
     return;
   }
   OnScrollMessage(axis, message.wParam);
-  FireEvent(axis == Axis::Row ? kOnVScroll : kOnHScroll, FirstShown(axis));
 }
 
 std::optional<LRESULT> CQVOleControl::HandleGridMessage(const Message& message) {

@@ -174,7 +174,8 @@ void GridPersistence::SetGridSettings(const VARIANT& value) {
 
 void GridPersistence::SaveGridSettings(const std::string& path) {
   try {
-    if (control_.DataSource()) return WriteFileBytes(path, WriteModel());
+    // The file keeps the source's own record, which may have come from another control's file.
+    if (control_.DataSource()) return WriteFileBytes(path, WriteDataModel(*control_.DataSource()));
   } catch (const std::exception&) {
     // Reported below, like the lack of anything to save.
   }

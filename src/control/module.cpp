@@ -8,6 +8,7 @@
 #include "control/automation/valid_strings_object.h"
 #include "framework/com/com_server.h"
 #include "framework/com/guard.h"
+#include "framework/ole/control_embedding.h"
 #include "framework/ole/ole_control.h"
 #include "framework/ui/resources.h"
 #include "resources/resource.h"
@@ -23,11 +24,13 @@ ComClass ControlClassEntry() {
           .typeName = LoadText(kControlTypeNameId),
           .progId = ProgId(std::string(ThisBuild().name) + "Ctrl.1"),
           .apartmentThreaded = true,
-          .control = ControlRegistration{.miscStatus = kControlMiscStatus,
-                                         .toolboxBitmap = IDB_TOOLBOX,
-                                         .typeLibrary = GuidOf(TypeId::kLibrary),
-                                         .majorVersion = kMajorVersion,
-                                         .minorVersion = kMinorVersion}};
+          .control =
+              ControlRegistration{.miscStatus = kControlMiscStatus,
+                                  .toolboxBitmap = IDB_TOOLBOX,
+                                  .typeLibrary = GuidOf(TypeId::kLibrary),
+                                  .majorVersion = kMajorVersion,
+                                  .minorVersion = kMinorVersion,
+                                  .verbs = {{kEditVerb, "Edit"}, {kPropertiesVerb, "Properties"}}}};
 }
 
 ComClass PropertyPageEntry() {

@@ -86,6 +86,7 @@ class CQVOleControl : public OleControl, public CQVGrid {
   void OnChangeRowHeight(int row, float& height, SizeUnits units) override;
   void OnChangeColWidth(int column, float& width, SizeUnits units) override;
   void OnCellClick(int button, int heldKeys, int row, int column, CQVGridCellObject* cell) override;
+  void OnScrolled(Axis axis) override;
   void OnCellDblClick(int button, int heldKeys, int row, int column,
                       CQVGridCellObject* cell) override;
   void OnCellNotify(int row, int column, CQVGridCellObject* cell, int code) override;

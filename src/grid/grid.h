@@ -613,6 +613,9 @@ class CQVGrid {
   void SetLeftColumn(int column, bool redraw, int sheet = kCurrentSheet) {
     SetFirstShown(Axis::Column, column, redraw, sheet);
   }
+  // Told once for each move of the top row (Axis::Row) or the left column of the shown sheet,
+  // however it was asked for.
+  virtual void OnScrolled(Axis /*axis*/) {}
 
   // The control that scrolls the axis, or null for the window's own bar.
   virtual HWND GetScrollBarCtrl(Axis /*axis*/) const { return nullptr; }
@@ -645,6 +648,10 @@ class CQVGrid {
   const std::optional<LineResize>& GetResize() const { return resize_; }
   // Moves the tracking line and tells the host the size so far.
   void TrackResize(POINT point);
+  // The pixels that a drag of the edge to `point` gives the line, as the host is told of them
+  // and as the release stores them: up to the point, and at most to a pixel short of the end of
+  // the grid.
+  int ResizedPixels(const LineResize& resize, POINT point) const;
   // Takes the tracking line away and returns what was being resized. Nothing is stored.
   std::optional<LineResize> EndResize();
 
@@ -970,6 +977,28 @@ class CQVGrid {
   bool ScrollPixels(Axis axis, int from, int to);
   void ApplyScrollBarFlags();
   void UpdateScrollBars();
+
+  // Watches the view through an operation that may scroll, and through those that it calls, and
+  // calls OnScrolled for each axis that moved when the outermost one reports.
+  class ViewWatch {
+   public:
+    explicit ViewWatch(CQVGrid& grid);
+    ~ViewWatch() { Release(); }
+    ViewWatch(const ViewWatch&) = delete;
+    ViewWatch& operator=(const ViewWatch&) = delete;
+    // A handler may scroll again, and is told of that in its turn.
+    void Report();
+
+   private:
+    void Release();
+
+    CQVGrid& grid_;
+    bool outermost_;
+    bool released_ = false;
+    int sheet_;
+    PerAxis<int> first_;
+  };
+  int viewWatches_ = 0;
 
   // What ScaleToDevice replaced.
   struct ScreenScale {

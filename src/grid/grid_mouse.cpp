@@ -70,7 +70,7 @@ void FinishResize(CQVGrid& grid, const LineResize& resize, POINT point) {
   if (release < resize.start || (release == resize.start && hidesAtStart)) {
     grid.ShowLine(axis, resize.line, false, false, kCurrentSheet);
   } else {
-    const int size = grid.Lines(axis).Pixels(resize.line) + release - resize.press;
+    const int size = grid.ResizedPixels(resize, PointOn(axis, release, 0));
     grid.SetLineSize(axis, resize.line, static_cast<float>(size), false, SizeUnits::Pixels,
                      kCurrentSheet);
     if (resize.showsHiddenLine) grid.ShowLine(axis, resize.line, true, false, kCurrentSheet);

@@ -171,6 +171,8 @@ void CQVGrid::SetSelectionMode(int flags, bool redraw, int sheet) {
 }
 
 void CQVGrid::SetFixedLines(Axis axis, int count, bool /*redraw*/, int sheet) {
+  const auto alive = KeepAlive();
+  ViewWatch watch(*this);
   const bool shown = IsCurrentSheet(sheet);
   UpdateSheet(sheet, [&](CQVGridSettings& target) {
     target.fixed[axis] = std::max(0, count);
@@ -184,6 +186,7 @@ void CQVGrid::SetFixedLines(Axis axis, int count, bool /*redraw*/, int sheet) {
   // The view has moved and cells have changed their class, so this repaints even when not asked.
   MarkCacheForRebuild();
   if (Hwnd() != nullptr) SetFirstShown(axis, FirstShown(axis), true, sheet);
+  watch.Report();
 }
 
 void CQVGrid::SetSheetFont(const LOGFONT& font, bool redraw, int points, int sheet) {

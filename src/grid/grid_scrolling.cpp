@@ -1,5 +1,6 @@
 // Scrolls the rows and the columns, and keeps the scroll bars in step.
 #include <algorithm>
+#include <utility>
 
 #include "grid/axis_geometry.h"
 #include "grid/cell_object.h"
@@ -91,6 +92,26 @@ bool PixelsCanMove(const CGCOCache& cache) {
 
 }  // namespace
 
+CQVGrid::ViewWatch::ViewWatch(CQVGrid& grid)
+    : grid_(grid),
+      outermost_(grid.viewWatches_++ == 0),
+      sheet_(grid.ShownSheet()),
+      first_{grid.FirstShown(Axis::Row), grid.FirstShown(Axis::Column)} {}
+
+void CQVGrid::ViewWatch::Release() {
+  if (std::exchange(released_, true)) return;
+  --grid_.viewWatches_;
+}
+
+void CQVGrid::ViewWatch::Report() {
+  if (released_) return;
+  Release();
+  if (!outermost_ || grid_.ShownSheet() != sheet_) return;
+  for (const Axis axis : kAxes) {
+    if (grid_.FirstShown(axis) != first_[axis]) grid_.OnScrolled(axis);
+  }
+}
+
 void CQVGrid::OnScrollMessage(Axis axis, WPARAM wParam) {
   const int code = LOWORD(wParam);
   int position = HIWORD(wParam);
@@ -106,6 +127,7 @@ bool CQVGrid::Scroll(Axis axis, int code, int position) {
   const bool isVertical = axis == Axis::Row;
   if (!isVertical && (!settings_.scrollBar[axis] || code == SB_ENDSCROLL)) return false;
   const auto alive = KeepAlive();
+  ViewWatch watch(*this);
   if (!EndEditBeforeScrolling(*this)) return false;
 
   const PerAxis<AxisLayout> onScreen = layout_;
@@ -136,6 +158,7 @@ bool CQVGrid::Scroll(Axis axis, int code, int position) {
   }
   UpdateCellCache(oneLine ? CacheUpdate::Shift : CacheUpdate::Full);
   if (!isVertical && Hwnd() && IsReady()) UpdateWindow(Hwnd());
+  watch.Report();
   return repaintsAll;
 }
 
@@ -175,6 +198,7 @@ void CQVGrid::SetFirstShown(Axis axis, int line, bool redraw, int sheet) {
   const CQVGridSettings* addressed = SheetSettings(sheet);
   if (!addressed) return;
   const auto alive = KeepAlive();
+  ViewWatch watch(*this);
   const bool isCurrent = IsCurrentSheet(sheet);
   const RECT client = GetClientRect();
   if (isCurrent && settings_.scrollBar[axis] && !IsEmpty(client)) {
@@ -187,7 +211,7 @@ void CQVGrid::SetFirstShown(Axis axis, int line, bool redraw, int sheet) {
       if (!repaintsAll || paints != surface_.paints || GetClientRect() != client) {
         InvalidatePixels(client);
       }
-      return;
+      return watch.Report();
     }
   } else {
     const int lowest =
@@ -196,6 +220,7 @@ void CQVGrid::SetFirstShown(Axis axis, int line, bool redraw, int sheet) {
     UpdateSheet(sheet, [&](CQVGridSettings& settings) { settings.scrollPos[axis] = clamped; });
   }
   if (isCurrent && redraw) RecalcAndRedraw();
+  watch.Report();
 }
 
 void CQVGrid::ShowScrollBar(Axis axis, bool show, bool enable) {

@@ -99,8 +99,9 @@ void FitViewToCount(CQVGrid& grid, Axis axis) {
     grid.UpdateCellCache();
   }
   grid.RecalcScrollRange(axis);
+  // Without a scroll bar to scroll by, the view is set back directly.
   if (beyondEnd() && grid.Hwnd() != nullptr) {
-    grid.Scroll(axis, SB_THUMBPOSITION, grid.FixedCount(axis));
+    grid.SetFirstShown(axis, grid.FixedCount(axis), false, grid.ShownSheet());
   }
   // Whole columns were selected down to the old last row.
   if (axis == Axis::Row && grid.GetSelection().IsWhole(Axis::Column)) {

@@ -283,6 +283,7 @@ void CQVGrid::ShowLine(Axis axis, int line, bool show, bool redraw, int sheet) {
 
 void CQVGrid::LockLines(Axis axis, int last, bool lock, int sheet) {
   const auto alive = KeepAlive();
+  ViewWatch watch(*this);
   const bool shown = UpdateSheet(sheet, [&](CQVGridSettings& target) {
     const int frozen = std::max(target.fixed[axis], lock ? std::min(last, kDockedIndex) + 1 : 0);
     target.locked[axis] = frozen - target.fixed[axis];
@@ -292,6 +293,7 @@ void CQVGrid::LockLines(Axis axis, int last, bool lock, int sheet) {
   if (!shown) return;
   Scroll(axis, SB_THUMBPOSITION, FrozenCount(axis));
   RecalcAndRedraw();
+  watch.Report();
 }
 
 void CQVGrid::ResetSheet() {

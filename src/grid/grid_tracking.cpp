@@ -175,14 +175,17 @@ void CQVGrid::TrackResize(POINT point) {
   const RECT line = RectOn(axis, {at, at + kTrackingLineWidth}, layout_[Across(axis)].Area());
   surface_.resizeLine.Show(RectRegion(line), GetGridDC());
 
-  const int limit = IsDocked(axis, resize.line) ? layout.Window().end : layout.Area().end;
-  const int pixels = std::min(at, limit) - resize.start - 1;
-  float size = InSheetUnits(*this, axis, std::max(0, pixels));
+  float size = InSheetUnits(*this, axis, ResizedPixels(resize, point));
   if (axis == Axis::Row) {
     OnChangeRowHeight(resize.line, size, settings_.rowColUnits);
   } else {
     OnChangeColWidth(resize.line, size, settings_.rowColUnits);
   }
+}
+
+int CQVGrid::ResizedPixels(const LineResize& resize, POINT point) const {
+  const int reach = std::min(Along(resize.axis, point), layout_[resize.axis].Window().end - 1);
+  return std::max(0, reach - resize.start);
 }
 
 std::optional<LineResize> CQVGrid::EndResize() {

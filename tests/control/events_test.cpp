@@ -62,6 +62,19 @@ TEST_F(EventsTest, SourcesMessagesActOnTheSheetThatTheyName) {
   EXPECT_EQ(grid.TakeEvents("OnFillCache"), "OnFillCache(120, 60, 0, 1)");
 }
 
+TEST_F(EventsTest, AnUnboundSheetThatFillsNothingOnDemandStaysSoWhenShownAgain) {
+  for (const Build build : kBothBuilds) {
+    grid.Open({.build = build});
+    grid.Call("InsertNewSheet", 1, "Second");
+    const Value sheet = grid.Call("Sheet", 0);
+    sheet.Put("RowCacheIncrement", 0);
+    grid.Call("ActivateSheet", 1);
+    grid.Call("ActivateSheet", 0);
+    // The host turned filling on demand off for this sheet.
+    EXPECT_EQ(sheet.Get("RowCacheIncrement"), 0) << NameOf(build);
+  }
+}
+
 ComPtr<IDispatch> PictureOf(PICTDESC description) {
   description.cbSizeofstruct = sizeof description;
   ComPtr<IDispatch> picture;

@@ -47,6 +47,19 @@ TEST_P(HostingTest, OurContainerActivatesResizesSavesAndReloadsIt) {
   }
 }
 
+TEST_P(HostingTest, AContainerListsTheVerbsOfTheControl) {
+  HostedControl grid(window, {.build = build});
+  ComPtr<IEnumOLEVERB> verbs;
+  ASSERT_EQ(grid.Query<IOleObject>()->EnumVerbs(verbs.Put()), S_OK);
+  std::string listed;
+  for (OLEVERB verb{}; verbs->Next(1, &verb, nullptr) == S_OK;) {
+    listed +=
+        Printf("%ld %s %lu; ", verb.lVerb, Narrow(verb.lpszVerbName).c_str(), verb.grfAttribs);
+    CoTaskMemFree(verb.lpszVerbName);
+  }
+  EXPECT_EQ(listed, "0 Edit 2; 1 Properties 2; ");
+}
+
 // A window of the system's own container library.
 class SystemContainer {
  public:

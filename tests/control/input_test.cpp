@@ -119,6 +119,88 @@ TEST_F(InputTest, ScrollBarsReportTheNewPosition) {
   EXPECT_EQ(Current(), "7,2");
 }
 
+TEST_F(InputTest, EveryMoveOfTheViewIsReportedOnceAndNoneWhereNothingMoved) {
+  const Value sheet = grid.Call("Sheet", 0);
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    bool movesRows, movesColumns;
+  } cases[] = {
+      {"Page Down",
+       [&] {
+         GoTo(1, 1);
+         PressKey(VK_NEXT);
+       },
+       true, false},
+      {"Ctrl+End", [&] { PressKey(VK_END, kCtrl); }, true, true},
+      {"Ctrl+Home", [&] { PressKey(VK_HOME, kCtrl); }, true, true},
+      {"a click on a cut cell", [&] { Click(grid.Window(), At(15, 1)); }, true, false},
+      {"VScrollPos", [&] { grid.Put("VScrollPos", 10); }, true, false},
+      {"VScrollPos again", [&] { grid.Put("VScrollPos", 10); }, false, false},
+      {"HScrollPos", [&] { grid.Put("HScrollPos", 3); }, false, true},
+      {"LockRow", [&] { sheet.Call("LockRow", 2, true); }, true, false},
+      {"the end of a scroll", [&] { SendMessage(grid.Window(), WM_VSCROLL, SB_ENDSCROLL, 0); },
+       false, false},
+      {"a line up at the top", [&] { SendMessage(grid.Window(), WM_VSCROLL, SB_LINEUP, 0); }, false,
+       false},
+  };
+  for (const auto& [step, run, movesRows, movesColumns] : cases) {
+    const int top = grid.Get("VScrollPos").Int();
+    const int left = grid.Get("HScrollPos").Int();
+    run();
+    PumpMessages();
+    const int newTop = grid.Get("VScrollPos").Int();
+    const int newLeft = grid.Get("HScrollPos").Int();
+    EXPECT_EQ(newTop != top, movesRows) << step;
+    EXPECT_EQ(newLeft != left, movesColumns) << step;
+    std::string expected;
+    if (newLeft != left) expected = "OnHScroll(" + std::to_string(newLeft) + ")";
+    if (newTop != top) {
+      expected += (expected.empty() ? "" : "; ") + ("OnVScroll(" + std::to_string(newTop) + ")");
+    }
+    EXPECT_EQ(grid.TakeEvents("OnVScroll OnHScroll"), expected) << step;
+  }
+}
+
+TEST_F(InputTest, FewerColumnsBringTheViewBackWithoutAHorizontalBar) {
+  constexpr int kOnlyVertical = 2;
+  grid.Put("Columns", 40);
+  GoTo(1, 1);
+  PressKey(VK_END, kCtrl);
+  grid.Put("ScrollBars", kOnlyVertical);
+  ASSERT_GT(grid.Get("HScrollPos").Int(), 30);
+  grid.TakeEvents();
+
+  grid.Put("Columns", 10);
+  PumpMessages();
+  EXPECT_EQ(grid.Get("HScrollPos"), 1);
+  EXPECT_EQ(grid.TakeEvents("OnHScroll"), "OnHScroll(1)");
+  Picture::OfWindow(grid.Window()).Save("fewer-columns");
+  // A click on a row header makes a column of the sheet current.
+  Click(grid.Window(), At(2, 0));
+  int row = 0;
+  int column = 0;
+  grid.Call("GetCurrentCell", &row, &column);
+  EXPECT_LT(column, 10);
+}
+
+TEST_F(InputTest, TheHeightToldWhileDraggingBelowTheLastRowIsTheOneStored) {
+  constexpr int kPixels = 0;
+  grid.Put("Rows", 3);
+  grid.Put("RowColUnits", kPixels);
+  PumpMessages();
+  // The bottom edge of the last row, dragged 40 pixels down into the empty part of the grid.
+  const POINT edge{5, 3 * kRowHeight - 1};
+  const POINT below{5, edge.y + 40};
+  const std::string size = std::to_string(kRowHeight + 40 - 1);
+  MouseDown(grid.Window(), edge);
+  MouseMove(grid.Window(), below, MK_LBUTTON);
+  MouseUp(grid.Window(), below);
+  EXPECT_EQ(grid.TakeEvents("OnChangeRowHeight"),
+            "OnChangeRowHeight(2, " + size + ", 0); OnChangeRowHeight(2, " + size + ", 0)");
+  EXPECT_EQ(grid.Call("Sheet", 0).Call("GetRowHeight", 2, kPixels).Describe(), size);
+}
+
 TEST_F(InputTest, DraggingAnEdgeResizesTheRowAsTheHostAllows) {
   grid.On("OnChangeRowHeight", [](Event& event) {
     if (event[2] == 0) event.Set(1, 3.0F * kRowHeight);

@@ -97,7 +97,8 @@ TEST_P(ModuleTest, Regsvr32WritesAndRemovesTheEntriesThatContainersRead) {
 
   EXPECT_EQ(regsvr32("/u"), 0U);
   EXPECT_EQ(regsvr32("/u"), 0U);
-  for (const std::string& gone : {progId, library, key + "\\InprocServer32", key + "\\Control"}) {
+  for (const std::string& gone :
+       {progId, library, key + "\\InprocServer32", key + "\\Control", key + "\\Verb"}) {
     EXPECT_FALSE(KeyExists(gone)) << gone;
   }
   for (const GUID& category : {CATID_SafeForScripting, CATID_SafeForInitializing}) {
@@ -117,6 +118,8 @@ TEST_P(ModuleTest, Regsvr32WritesAndRemovesTheEntriesThatContainersRead) {
       {key + "\\ToolboxBitmap32", path + ", 1"},
       {key + "\\MiscStatus\\1", std::to_string(0x20991)},
       {key + "\\Version", "3.7"},
+      {key + "\\Verb\\0", "Edit,0,2"},
+      {key + "\\Verb\\1", "Properties,0,2"},
       {library + "\\0\\win64", path}};
   for (const auto& [entry, value] : entries) {
     EXPECT_THAT(Registered(entry), testing::Optional(StrCaseEq(value))) << entry;

@@ -250,6 +250,22 @@ TEST_F(PersistenceTest, ASettingsFileBringsTheSheetsBackAndABadOneChangesNothing
   }
 }
 
+TEST_F(PersistenceTest, ASettingsFileLoadedAndSavedAgainByAnotherControlKeepsItsBytes) {
+  for (const Build build : kBothBuilds) {
+    grid.Open({.build = build});
+    Fill();
+    // A loaded model starts scrolled to its first scrollable lines, and shows its first sheet.
+    grid.Reload();
+    grid.Call("ActivateSheet", 0);
+    const Bytes archive = SavedFile();
+    grid.Open({.build = build});
+    // The tabs are the host's to show, and the model keeps what it is shown with.
+    grid.Put("ShowTabs", true);
+    grid.Call("LoadGridSettings", path);
+    EXPECT_EQ(SavedFile(), archive) << NameOf(build);
+  }
+}
+
 TEST_F(PersistenceTest, AFailedSaveKeepsTheEarlierFile) {
   const Bytes earlier = SavedFile();
   Fill();

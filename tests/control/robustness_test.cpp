@@ -42,7 +42,12 @@ class HostileHandlerTest : public EditableControlTest,
         [&] { TypeText("c\t"); },
         [&] { PressKey(VK_ESCAPE); },
         [&] { SendMessage(hwnd, WM_HSCROLL, SB_LINERIGHT, 0); },
-        [&] { SendMessage(hwnd, WM_VSCROLL, SB_LINEDOWN, 0); },
+        [&] {
+          // The rows fit the window until one of them is as high as it.
+          constexpr short kPixels = 0;
+          grid.Call("Sheet", 0).Call("SetRowHeight", 1, 300.0F, kPixels);
+          SendMessage(hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
+        },
         [&] {
           Click(hwnd, {HeaderWidth() + 90, 292});
         },

@@ -178,6 +178,34 @@ TEST_P(TypeLibraryTest, EveryInterfaceIsBasedOnIDispatch) {
   }
 }
 
+TEST_P(TypeLibraryTest, DataSourceIsDeclaredAsTheStandardInterfaceOfDataSources) {
+  constexpr MEMBERID kDataSource = 65605;
+  // The system's interface of data source objects.
+  constexpr GUID kStandardInterface{
+      0x7C0FFAB3, 0xCD84, 0x11D0, {0x94, 0x9A, 0x00, 0xA0, 0xC9, 0x11, 0x10, 0xED}};
+  const auto referenced = [](ITypeInfo& owner, const TYPEDESC& type) {
+    if (type.vt != VT_PTR || type.lptdesc->vt != VT_USERDEFINED) return GUID{};
+    ComPtr<ITypeInfo> named;
+    ThrowIfFailed(owner.GetRefTypeInfo(type.lptdesc->hreftype, named.Put()));
+    return AttributesOf(*named).guid;
+  };
+  std::vector<std::string> ways;
+  for (const ComPtr<ITypeInfo>& type : Types()) {
+    if (MemberNameOf(*type, MEMBERID_NIL) != "_D" + NameOf(GetParam())) continue;
+    ForEachFunction(*type, [&](const FUNCDESC& function) {
+      if (function.memid != kDataSource) return;
+      const TYPEDESC& value = function.invkind == INVOKE_PROPERTYGET
+                                  ? function.elemdescFunc.tdesc
+                                  : function.lprgelemdescParam[0].tdesc;
+      EXPECT_EQ(referenced(*type, value), kStandardInterface) << function.invkind;
+      ways.push_back(std::to_string(function.invkind));
+    });
+  }
+  EXPECT_THAT(ways, testing::UnorderedElementsAre(std::to_string(INVOKE_PROPERTYGET),
+                                                  std::to_string(INVOKE_PROPERTYPUT),
+                                                  std::to_string(INVOKE_PROPERTYPUTREF)));
+}
+
 // Small numbers are packed into a type library in another way than negative and large ones.
 TEST_P(TypeLibraryTest, ConstantsKeepTheirValues) {
   std::map<std::string, int> constants;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "binding/dao/dao_data_source.h"
 #include "dao/dao_fixture.h"
 
@@ -187,21 +189,44 @@ TEST_F(DaoTest, AnEngineErrorWhileAddingARecordIsShownOnceAndAddsNothingElse) {
   }
 }
 
-TEST_F(DaoTest, WhatCannotBeOpenedIsReportedAndLeavesNoRecordsBehind) {
+TEST_F(DaoTest, WhatCannotBeOpenedIsReportedOnceAndLeavesNoRowsToTypeInto) {
   db.Run(InsertNumbered("t", 2));
+  const auto refresh = [&] { Sheet().Call("RefreshExternalData"); };
+  const struct {
+    const char* step;
+    std::function<void()> fail;
+    const char* message;
+  } cases[] = {
+      {"a missing table", [&] { Bind("nowhere"); }, "Item not found in this collection."},
+      {"a statement that fails", [&] { Bind("SELECT nothing FROM t", Kind::Sql); }, nullptr},
+      {"a missing file",
+       [&] {
+         Request().Call("SetDatabaseFile", "lost.mdb", folder.Path(), "", "", 0);
+         refresh();
+       },
+       "Could not find file 'lost.mdb'."},
+      {"a missing data source",
+       [&] {
+         Request().Put("DatabaseConnect", "ODBC;DSN=Sales");
+         refresh();
+       },
+       "Item not found in this collection."},
+  };
+  for (const auto& [step, fail, message] : cases) {
+    SCOPED_TRACE(step);
+    Bind("t");
+    ASSERT_EQ(Rows(), 3);
+    fail();
+    const std::string shown = OneMessage();
+    if (message) {
+      EXPECT_EQ(shown, message);
+    }
+    EXPECT_EQ(Rows(), 0);
+    Set(1, 2, "x");
+    EXPECT_EQ(db.Show("SELECT name FROM t"), "n1 n2");
+  }
   Bind("t");
-  Bind("nowhere");
-  EXPECT_EQ(OneMessage(), "Item not found in this collection.");
-  Set(1, 2, "x");
-  EXPECT_EQ(db.Show("SELECT name FROM t"), "n1 n2");
-
-  Bind("SELECT nothing FROM t", Kind::Sql);
-  OneMessage();
-  EXPECT_EQ(Rows(), 0);
-
-  Request().Call("SetDatabaseFile", "lost.mdb", folder.Path(), "", "", 0);
-  Sheet().Call("RefreshExternalData");
-  EXPECT_EQ(OneMessage(), "Could not find file 'lost.mdb'.");
+  EXPECT_EQ(ColumnText(2), "n1 n2");
 }
 
 TEST_F(DaoTest, ControlsShareDatabasesAndTheLastOneClosesThem) {
@@ -298,6 +323,8 @@ TEST_F(DaoWithoutEngineTest, BindingGivesOneMessageAndTheSheetStaysUsable) {
   NameSource(Request(), Kind::TableDef, "t", RecordsetType::Dynaset);
   Sheet().Call("RefreshExternalData");
   EXPECT_EQ(OneMessage(), "The DAO database engine is not installed.");
+  EXPECT_EQ(Rows(), 0);
+  grid.Put("Rows", 2);
   Set(1, 1, "x");
   EXPECT_EQ(Text(1, 1), "x");
 }

@@ -81,10 +81,11 @@ TEST_F(HitTestTest, TrackingReportsTheSizeSoFarAndLeavesNoLineBehind) {
   const Picture before = Picture::OfWindow(grid.Hwnd());
   grid.BeginResize(grid.HitTestArea({30, 39}));
   for (const int y : {50, 5, 900}) grid.TrackResize({30, y});
-  EXPECT_EQ(grid.TakeLog(), "OnChangeRowHeight(1, 29, 0); OnChangeRowHeight(1, 0, 0)");
+  // From the row's top at 20 to the point, as a release there would store it.
+  EXPECT_EQ(grid.TakeLog(), "OnChangeRowHeight(1, 30, 0); OnChangeRowHeight(1, 0, 0)");
   grid.SetRowColUnits(SizeUnits::Chars, false, 0);
   grid.TrackResize({30, 40});
-  EXPECT_EQ(grid.TakeLog(), "OnChangeRowHeight(1, 12, 1)");
+  EXPECT_EQ(grid.TakeLog(), "OnChangeRowHeight(1, 12.75, 1)");
 
   InvalidateRect(grid.Hwnd(), nullptr, FALSE);
   PumpMessages();

@@ -103,19 +103,25 @@ TEST_P(OdbcReading, NamesAreQuotedAndNeverRun) {
   EXPECT_EQ(db.Show("SELECT COUNT(*) FROM u"), "0");
 }
 
-TEST_P(OdbcReading, AWrongSourceGivesOneMessageAndTheControlGoesOn) {
+TEST_P(OdbcReading, AWrongSourceGivesOneMessageAndLeavesNoRowsToTypeInto) {
   MakeNumbered(2);
-  Bind("nowhere");
-  EXPECT_THAT(OneMessage(), HasSubstr("nowhere"));
-
+  Bind("t");
+  ASSERT_EQ(Rows(), 3);
   Request().Put("DatabaseConnect", "ODBC;DSN=NoSuchSource;PWD=secret");
   Sheet().Call("RefreshExternalData");
   EXPECT_THAT(OneMessage(), testing::AllOf(HasSubstr("not found"), Not(HasSubstr("secret"))));
+  EXPECT_EQ(Rows(), 0);
+  Set(1, 2, "x");
+  EXPECT_EQ(db.Show("SELECT name FROM t"), "n1 n2");
 
-  Name(Request(), "t");
+  Bind("nowhere");
+  EXPECT_THAT(OneMessage(), HasSubstr("nowhere"));
+  EXPECT_EQ(Rows(), 0);
+
+  Bind("t");
   Request().Put("RecordSourceType", RecordSourceType::QueryDef);
   Sheet().Call("RefreshExternalData");
-  EXPECT_EQ(Text(1, 2), "");
+  EXPECT_EQ(Rows(), 0);
 
   Bind("t");
   EXPECT_EQ(ColumnText(2), "n1 n2");

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/com/com_object.h"
 #include "framework/platform.h"
@@ -12,12 +13,19 @@
 namespace qv {
 
 // What the registry says about a control beyond what it says about any class.
+// A verb that containers list for a control, as its number and name.
+struct RegisteredVerb {
+  LONG number = 0;
+  std::string name;
+};
+
 struct ControlRegistration {
   DWORD miscStatus = 0;
   int toolboxBitmap = 0;  // resource id
   GUID typeLibrary{};
   WORD majorVersion = 0;
   WORD minorVersion = 0;
+  std::vector<RegisteredVerb> verbs{};
 };
 
 struct ComClass {

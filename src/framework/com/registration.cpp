@@ -39,7 +39,7 @@ void DeleteKey(const std::wstring& key) {
 // Everything that registering a class can write, apart from its categories.
 void DeleteClassEntries(const std::wstring& key) {
   for (const wchar_t* entry : {L"InprocServer32", L"ProgID", L"Control", L"ToolboxBitmap32",
-                               L"MiscStatus", L"TypeLib", L"Version"}) {
+                               L"MiscStatus", L"TypeLib", L"Version", L"Verb"}) {
     DeleteKey(key + L"\\" + entry);
   }
   RegDeleteKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr);
@@ -57,6 +57,13 @@ void RegisterControl(const std::wstring& key, const ControlRegistration& control
   SetValue(key + L"\\TypeLib", GuidText(control.typeLibrary));
   SetValue(key + L"\\Version",
            std::to_wstring(control.majorVersion) + L"." + std::to_wstring(control.minorVersion));
+  // Each verb is "name,menu flags,verb flags": a plain menu item that the container offers.
+  DeleteKey(key + L"\\Verb");
+  for (const RegisteredVerb& verb : control.verbs) {
+    SetValue(key + L"\\Verb\\" + std::to_wstring(verb.number),
+             Widen(verb.name) + L"," + std::to_wstring(MF_STRING) + L"," +
+                 std::to_wstring(OLEVERBATTRIB_ONCONTAINERMENU));
+  }
 }
 
 TLIBATTR AttributesOf(ITypeLib& library) {

@@ -12,10 +12,6 @@ namespace {
 
 using Level = InPlaceActivation::Level;
 
-// The verbs that registration lists for a control.
-constexpr LONG kEditVerb = OLEIVERB_PRIMARY;
-constexpr LONG kPropertiesVerb = 1;
-
 }  // namespace
 
 ControlEmbedding::ControlEmbedding(OleControl& control)

@@ -7,6 +7,10 @@ namespace qv {
 
 class OleControl;
 
+// The verbs of every control, which registration lists for containers.
+inline constexpr LONG kEditVerb = OLEIVERB_PRIMARY;
+inline constexpr LONG kPropertiesVerb = 1;
+
 class ControlEmbedding final : public ComPart<IOleObject, IOleControl, IProvideClassInfo2> {
  public:
   explicit ControlEmbedding(OleControl& control);
