@@ -477,6 +477,9 @@ class CQVGrid {
 
   // Lays the lines out in the client rectangle. Cell objects follow at the next cache update.
   void RecalcLayout();
+  // Whether the layout puts the fixed and locked lines first, as the screen always does. A page
+  // that has no room beside them prints them once instead, in their turn.
+  virtual bool RepeatsFrozenLines(Axis /*axis*/) const { return true; }
   // Derives missing default sizes from the font, and lays out again.
   void RecalcFixedAreas(HDC dc);
   // Rebuilds layout and cell objects and repaints; does nothing until the grid is ready.

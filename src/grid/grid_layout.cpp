@@ -93,9 +93,10 @@ void CQVGrid::RecalcLayout() {
   RECT client = GetClientRect();
   if (IsEmpty(client)) client = {};
   for (const Axis axis : kAxes) {
+    const bool repeats = RepeatsFrozenLines(axis);
     const AxisBands bands{.count = LineCount(axis),
-                          .fixed = FixedCount(axis),
-                          .frozen = FrozenCount(axis),
+                          .fixed = repeats ? FixedCount(axis) : 0,
+                          .frozen = repeats ? FrozenCount(axis) : 0,
                           .docked = DockedCount(axis),
                           .firstScrolling = FirstShown(axis)};
     layout_[axis] = AxisLayout(bands, Lines(axis), Along(axis, client));

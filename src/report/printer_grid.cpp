@@ -41,6 +41,8 @@ void CQVGridRpt::CopyFromGrid(const CQVGrid& source) {
   RestoreScreenScale();
   CopyGridState(source);
   lockedLines_.reset();
+  repeatsFixed_ = {true, true};
+  dockedApart_ = {false, false};
   pages_.clear();
   // A sheet that is not on screen gets the default sizes that showing it would give it.
   if (!source.IsReady()) CreateGdiObjects(settings_.font);
@@ -67,8 +69,9 @@ void CQVGridRpt::BeginPrinting(HDC dc) {
 void CQVGridRpt::PrintPage(HDC dc, const CQVGridRptPage& page) {
   FollowSource();
   // The layout is given a sheet that ends with the page, and so holds exactly the page's lines.
-  const bool endsSheet = page.end.rows >= LineCount(Axis::Row);
-  const ScopedValue dockedRows(settings_.docked.rows, endsSheet ? DockedCount(Axis::Row) : 0);
+  const PerAxis<int> docked{ShowsDocked(Axis::Row, page) ? DockedCount(Axis::Row) : 0,
+                            ShowsDocked(Axis::Column, page) ? DockedCount(Axis::Column) : 0};
+  const ScopedValue dockedLines(settings_.docked, docked);
   const ScopedValue count(settings_.count, page.end);
   const ScopedValue first(settings_.scrollPos, page.first);
   const ScopedValue rect(pageRect_, page.rect);

@@ -34,8 +34,9 @@ class CQVGridRpt : public CQVGrid {
   bool IsPrepared() const { return prepared_; }
 
   // Cuts the sheet into pages that fit `bounds`; those of the first rows begin `offset` further in.
-  // A line too large for any page is cut off at the edge of one that it has to itself. Locked lines
-  // that leave no room for the others are not repeated: they are printed once, as the others are.
+  // A line too large for any page is cut off at the edge of one that it has to itself. Repeated
+  // lines that leave no room for the others are printed once instead: locked lines first give up
+  // their place, then fixed lines that fill the page alone, then docked lines, which come last.
   void Paginate(const RECT& bounds, POINT offset = {}, int pageLimit = INT_MAX);
   const std::vector<CQVGridRptPage>& Pages() const { return pages_; }
   // The least height in which the first page shows a row of its own.
@@ -43,6 +44,7 @@ class CQVGridRpt : public CQVGrid {
   void PrintPage(HDC dc, const CQVGridRptPage& page);
 
   void InitCellTypes() override;
+  bool RepeatsFrozenLines(Axis axis) const override { return repeatsFixed_[axis]; }
   RECT GetClientRect() const override { return pageRect_; }
   void RecalcGridRect() override {}
   RECT GetTextRect(const RECT& cell) const override;
@@ -80,9 +82,18 @@ class CQVGridRpt : public CQVGrid {
   std::int64_t FrozenPixels(Axis axis) const;
   std::int64_t DockedPixels(Axis axis) const;
   Run CutRun(Axis axis, int first, int room);
+  // The run after `previous`, or none past the sheet's end.
+  std::optional<Run> NextRun(Axis axis, const Run& previous, int room);
+  // The largest of the lines that are not repeated, among those that a page holds on its own.
+  int LargestOtherLine(Axis axis, int room) const;
+  // Decides which repeated lines print once, for pages of `room`.
+  void MakeRoom(const PerAxis<int>& room);
+  bool ShowsDocked(Axis axis, const CQVGridRptPage& page) const;
 
   CQVGrid* source_ = nullptr;
   std::optional<PerAxis<int>> lockedLines_;  // While the pages do not repeat them all.
+  PerAxis<bool> repeatsFixed_{true, true};
+  PerAxis<bool> dockedApart_{false, false};  // On a page of their own, after the others.
   std::vector<CQVGridRptPage> pages_;
   RECT pageRect_{};
   HDC paintingOn_ = nullptr;

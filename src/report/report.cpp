@@ -86,19 +86,28 @@ void CQVReport::AddItem(Band band, std::unique_ptr<CQVReportItem> item, ItemBox 
   if (item->PrepareItem(dc)) Contents(band).items.push_back(std::move(item));
 }
 
+// The setup gives the bands their least heights. Their items may take more, a heading that wraps
+// for one, and the body keeps clear of them as they are laid out on a page.
 void CQVReport::CalcBands(HDC dc) {
   RECT body = Inset(pageRect_, 0, setup_.headerHeight, 0, setup_.footerHeight);
-  if (setup_.headerHeight == 0 && setup_.footerHeight == 0) {
-    const int dpi = Resolution(dc).cy;
-    for (const auto& item : Contents(Band::Header).items) {
-      body.top = std::max<LONG>(body.top, DotsToHundredths(item->ItemRect().bottom, dpi));
-    }
-    for (const auto& item : Contents(Band::Footer).items) {
-      if (!item->absolute) continue;
-      body.bottom = std::min<LONG>(body.bottom, DotsToHundredths(item->ItemRect().top, dpi));
-    }
+  const int dpi = Resolution(dc).cy;
+  for (const RECT& rect : PlacedRects(Band::Header, dc)) {
+    body.top = std::max<LONG>(body.top, DotsToHundredths(rect.bottom, dpi));
+  }
+  for (const RECT& rect : PlacedRects(Band::Footer, dc)) {
+    body.bottom = std::min<LONG>(body.bottom, DotsToHundredths(rect.top, dpi));
   }
   Contents(Band::Body).rect = Inset(body, 0, setup_.headerGap, 0, setup_.footerGap);
+}
+
+std::vector<RECT> CQVReport::PlacedRects(Band band, HDC dc) {
+  std::vector<RECT> rects;
+  BandLayout layout = StartBand(band, dc, CPage{1, {}});
+  for (const auto& item : Contents(band).items) {
+    item->ResetLayout();
+    if (const RECT rect = item->CalcRect(layout); rect != RECT{}) rects.push_back(rect);
+  }
+  return rects;
 }
 
 void CQVReport::Paginate(HDC dc, PrintInfo& info) {

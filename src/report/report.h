@@ -78,6 +78,8 @@ class CQVReport : public PrintView {
 
   BandContents& Contents(Band band) { return bands_[static_cast<int>(band)]; }
   BandLayout StartBand(Band band, HDC dc, const CPage& page) const;
+  // Where the band's items lie on a page, in device units; empty items are left out.
+  std::vector<RECT> PlacedRects(Band band, HDC dc);
   void PlaceRepeatedItems(Band band, HDC dc, CPage& page);
   // Returns the index of the item that the next page begins with.
   std::size_t PlaceBodyItems(std::size_t first, HDC dc, CPage& page);

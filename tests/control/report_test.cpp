@@ -66,11 +66,13 @@ TEST_F(ControlReportTest, AScriptPrintsEveryCellOnceAndTheFrozenLinesOnEveryPage
   std::map<std::string, int> times;
   int pagesFromRow60 = 0;
   for (std::size_t i = 0; i < pages.size(); ++i) {
+    const bool last = i + 1 == pages.size();
+    // The bottom caption may have a page of its own.
+    if (last && pages[i].text == "One|Two|Three|Bottom|Foot|Page " + std::to_string(i + 1)) break;
     EXPECT_THAT(pages[i].text, StartsWith(i == 0 ? "One|Two|Three|Top|of three|lines|r0c0 r0c1 "
                                                  : "One|Two|Three|r0c0 r0c1 "));
     EXPECT_THAT(pages[i].text,
-                EndsWith((i + 1 == pages.size() ? "|Bottom|Foot|Page " : "|Foot|Page ") +
-                         std::to_string(i + 1)));
+                EndsWith((last ? "|Bottom|Foot|Page " : "|Foot|Page ") + std::to_string(i + 1)));
     EXPECT_THAT(pages[i].text, HasSubstr("|r1c0 r1c1 "));
     for (const std::string& word : pages[i].Words()) ++times[word];
     if (pages[i].text.find("r60c0") == std::string::npos) continue;
@@ -85,6 +87,55 @@ TEST_F(ControlReportTest, AScriptPrintsEveryCellOnceAndTheFrozenLinesOnEveryPage
     for (int column = 2; column < kColumns; ++column) {
       EXPECT_EQ(times[Printf("r%dc%d", row, column)], 1) << row << ", " << column;
     }
+  }
+}
+
+// Headers that fill the paper on their own are printed once, so that the data gets pages too.
+TEST_F(ControlReportTest, EveryDataCellPrintsWhenAHeaderFillsThePaper) {
+  const struct {
+    const char* size;
+    const char* header;
+  } cases[] = {{"SetColWidth 0, 900, 0", "column"}, {"SetRowHeight 0, 1200, 0", "row"}};
+  for (const auto& [size, header] : cases) {
+    SCOPED_TRACE(header);
+    Fill(Sheet(), 4, 4);
+    grid.RunScript(std::string("Grid.Sheet(0).") + size);
+    std::map<std::string, int> times;
+    for (const PrintedPage& page : Print(Sheet().Call("Report"), std::string("header-") + header)) {
+      for (const std::string& word : page.Words()) ++times[word];
+    }
+    for (int row = 1; row < 4; ++row) {
+      for (int column = 1; column < 4; ++column) {
+        EXPECT_EQ(times[Printf("r%dc%d", row, column)], 1) << row << ", " << column;
+      }
+    }
+    grid.RunScript("Grid.Sheet(0).SetColWidth 0, 70, 0: Grid.Sheet(0).SetRowHeight 0, 18, 0");
+  }
+}
+
+// A heading that wraps makes the header band as high as it needs, and the body starts below it.
+TEST_F(ControlReportTest, NothingOverlapsAHeadingThatWraps) {
+  Fill(Sheet(), 3, 2);
+  const Value report = Sheet().Call("Report");
+  report.Put("Heading1", std::string(18, ' ') +
+                             "A long heading that goes on and on until it has "
+                             "to wrap onto a second line of the page");
+  report.Put("Heading2", "Second");
+  report.Put("Heading3", "Confidential");
+  report.Put("GridCaptionTop", "Caption");
+  const std::vector<PrintedPage> pages = Print(report, "wrapped-heading");
+  ASSERT_EQ(pages.size(), 1U);
+  const auto box = [&](const std::string& text) {
+    for (const PrintedWord& word : pages[0].words) {
+      if (word.text == text) return word;
+    }
+    ADD_FAILURE() << text << " is not on the page: " << pages[0].text;
+    return PrintedWord{};
+  };
+  const PrintedWord order[] = {box("line"),    box("Second"), box("Confidential"),
+                               box("Caption"), box("r0c0"),   box("r2c1")};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    EXPECT_LE(order[i - 1].bottom, order[i].top) << order[i - 1].text << " over " << order[i].text;
   }
 }
 

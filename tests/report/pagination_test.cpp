@@ -83,11 +83,11 @@ TEST_F(PaginationTest, EveryPageAdvancesAndNoLineSticksOutUnlessItIsAlone) {
     const char* pages;
     int locked = 0;  // Columns after the header.
   } cases[] = {
-      {{100, 700, 60}, "1-1:1-1 1-1:2-2"},
+      {{100, 700, 60}, "1-1:0-0 1-1:1-1 1-1:2-2"},
       {{0, 700, 300}, "1-1:1-1 1-1:2-2"},
       {{50, 400, 300}, "1-1:1-2"},
       {{50, 60, 2000, 60}, "1-1:1-1 1-1:2-2 1-1:3-3"},
-      {{900, 60, 60}, "1-1:1-1 1-1:2-2"},
+      {{900, 60, 60}, "1-1:0-0 1-1:1-2"},
       {{50, 0, 700, 0}, "1-1:2-3"},
       {{50}, "1-1:1-0"},
       {{50, 300, 300, 60}, "1-1:3-3", 2},
@@ -136,6 +136,50 @@ TEST_F(PaginationTest, DockedRowsEndTheSheetAndDockedColumnsAreOnEveryPage) {
   EXPECT_EQ(LinesOn(3, Axis::Row), (std::set{0, 5, 6, 7, kDockedIndex}));
   EXPECT_EQ(printed.Pages()[0].rect, (RECT{0, 0, 240, 100}));
   EXPECT_EQ(printed.Pages()[3].rect, (RECT{0, 0, 180, 140}));
+}
+
+// Lines that would be repeated on every page but leave it no room are printed once, so that every
+// cell is on some page: the header in its turn, docked lines on a page after the others.
+TEST_F(PaginationTest, RepeatedLinesThatFillThePagePrintOnceAndEveryCellIsPrinted) {
+  const struct {
+    Axis axis;
+    std::vector<float> sizes;  // From the header on; a page is 400 by 100.
+    int docked = 0;            // Lines docked at the end of the axis, of size 500.
+    const char* pages;
+  } cases[] = {
+      {Axis::Column, {700, 60, 60}, 0, "1-2:0-0 1-2:1-2"},
+      {Axis::Column, {380, 60, 60}, 0, "1-2:0-0 1-2:1-2"},
+      {Axis::Column, {60, 60, 60}, 1, "1-2:1-2 1-2:3-2"},
+      {Axis::Column, {380, 60, 60}, 1, "1-2:0-0 1-2:1-2 1-2:3-2"},
+      {Axis::Row, {150, 20, 20}, 0, "0-0:1-2 1-2:1-2"},
+      {Axis::Row, {20, 20, 20}, 1, "1-2:1-2 3-2:1-2"},
+  };
+  for (const auto& [axis, sizes, docked, pages] : cases) {
+    SCOPED_TRACE(pages);
+    grid.UpdateSheet(0, [&](CQVGridSettings& sheet) { sheet.docked = {}; });
+    SetCounts(3, 3);
+    for (const int line : {0, 1, 2}) {
+      SetSize(Axis::Row, line, 20);
+      SetSize(Axis::Column, line, 60);
+    }
+    for (int i = 0; i < std::ssize(sizes); ++i) SetSize(axis, i, sizes[i]);
+    grid.UpdateSheet(0, [&](CQVGridSettings& sheet) { sheet.docked[axis] = docked; });
+    if (docked > 0) SetSize(axis, kDockedIndex, 500);
+    EXPECT_EQ(Paginate({0, 0, 400, 100}), pages);
+
+    std::set<std::pair<int, int>> printedCells;
+    for (std::size_t page = 0; page < printed.Pages().size(); ++page) {
+      Draw(page);
+      for (const CellPos cell : grid.fetched) printedCells.insert({cell.row, cell.column});
+    }
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        EXPECT_TRUE(printedCells.contains({row, column})) << row << ", " << column;
+      }
+    }
+    const CellPos dockedCell = CellPos::On(axis, kDockedIndex, 1);
+    EXPECT_EQ(printedCells.contains({dockedCell.row, dockedCell.column}), docked > 0);
+  }
 }
 
 TEST_F(PaginationTest, SharedWidthsFillThePageAndLeaveTheSourceAlone) {

@@ -113,7 +113,7 @@ class ReportTest : public testing::Test {
   TestReport report{frame.Hwnd()};
 };
 
-TEST_F(ReportTest, TheBodyLiesBetweenTheBandsOrElseBetweenTheirItems) {
+TEST_F(ReportTest, TheBodyLiesBetweenTheBandsAndClearOfTheirItems) {
   report.Setup().headerGap = 5;
   report.Setup().footerGap = 7;
   const auto fixed = [](CQVBorderItem& item) { item.absolute = true; };
@@ -125,9 +125,10 @@ TEST_F(ReportTest, TheBodyLiesBetweenTheBandsOrElseBetweenTheirItems) {
   EXPECT_EQ(report.BandRect(Band::Body), (RECT{50, 125, 750, 933}));
   EXPECT_TRUE(report.Pages().empty());
 
+  // The footer's item that lies above its band still keeps the body clear of it.
   report.Setup().headerHeight = 100;
   LayOut();
-  EXPECT_EQ(report.BandRect(Band::Body), (RECT{50, 155, 750, 993}));
+  EXPECT_EQ(report.BandRect(Band::Body), (RECT{50, 155, 750, 933}));
 }
 
 TEST_F(ReportTest, AnItemWaitsForTheNextPageWhenItsKeepHeightDoesNotFit) {

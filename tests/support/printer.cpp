@@ -3,6 +3,8 @@
 #include <winspool.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -45,7 +47,7 @@ constexpr const char* kDescription = R"ppd(*PPD-Adobe: "4.3"
 // Runs outside Wine, which cannot wait for it: the last thing it does is to leave a file.
 constexpr const char* kConversion = R"sh(cd "$(dirname "$0")"
 ps2pdf job.ps job.pdf && pdftotext -layout -enc Latin1 job.pdf text &&
-  pdftoppm -r 48 job.pdf >pixels
+  pdftotext -bbox -enc Latin1 job.pdf boxes && pdftoppm -r 48 job.pdf >pixels
 [ -z "$1" ] || pdftoppm -r 100 -png job.pdf "$1"
 : >done
 )sh";
@@ -108,6 +110,28 @@ std::string Condensed(const std::string& text) {
     }
   }
   return result;
+}
+
+// The words of each page, from the boxes that pdftotext writes as XHTML: a <page> element holds
+// <word xMin=".." yMin=".." xMax=".." yMax="..">text</word> elements.
+std::vector<std::vector<PrintedWord>> ReadBoxes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string xml{std::istreambuf_iterator<char>(file), {}};
+  std::vector<std::vector<PrintedWord>> pages;
+  const auto number = [&](std::size_t from, const char* name) {
+    const std::size_t at = xml.find(std::string(name) + "=\"", from);
+    return at == std::string::npos ? 0.0 : std::atof(xml.c_str() + at + std::strlen(name) + 2);
+  };
+  for (std::size_t at = 0; (at = xml.find('<', at)) != std::string::npos; ++at) {
+    if (xml.compare(at, 6, "<page ") == 0) pages.emplace_back();
+    if (xml.compare(at, 6, "<word ") != 0 || pages.empty()) continue;
+    const std::size_t textStart = xml.find('>', at) + 1;
+    const std::size_t textEnd = xml.find("</word>", textStart);
+    if (textStart == 0 || textEnd == std::string::npos) break;
+    pages.back().push_back({xml.substr(textStart, textEnd - textStart), number(at, "xMin"),
+                            number(at, "yMin"), number(at, "xMax"), number(at, "yMax")});
+  }
+  return pages;
 }
 
 std::string NextPixmap(std::istream& pixmaps) {
@@ -191,7 +215,11 @@ std::vector<PrintedPage> TestPrinter::TakePages(const std::string& name) {
   std::ifstream pixmaps(folder.Path("pixels"), std::ios::binary);
   std::vector<PrintedPage> pages;
   for (std::string page; std::getline(text, page, '\f');) {
-    pages.push_back({Condensed(page), NextPixmap(pixmaps)});
+    pages.push_back({Condensed(page), NextPixmap(pixmaps), {}});
+  }
+  std::vector<std::vector<PrintedWord>> boxes = ReadBoxes(folder.Path("boxes"));
+  for (std::size_t page = 0; page < pages.size() && page < boxes.size(); ++page) {
+    pages[page].words = std::move(boxes[page]);
   }
   return pages;
 }

@@ -9,11 +9,18 @@
 
 namespace qv {
 
+// A word where it lies on the page, in points from the top left corner.
+struct PrintedWord {
+  std::string text;
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct PrintedPage {
   // Its lines, joined by "|"; the words of a line are separated by single blanks.
   std::string text;
   // RGB triples at 48 dots per inch.
   std::string pixels;
+  std::vector<PrintedWord> words;
 
   std::vector<std::string> Words() const;
   int Count(COLORREF color) const;
