@@ -96,7 +96,8 @@ bool Readable(DWORD address, DWORD size) {
 }
 
 // Allocates nothing, as above. 32-bit code has no unwinding tables, so this follows the chain of
-// saved frame pointers for as long as it stays on the stack, and stops where a function kept none.
+// saved frame pointers for as long as it climbs readable memory. Optimised code keeps no frame
+// pointer, so the callers of such a function may be missing or stray.
 Callers CallersOf(CONTEXT context) {
   Callers callers{};
   DWORD frame = context.Ebp;
