@@ -10,7 +10,7 @@ int VisibleTopLevelWindows() {
   int count = 0;
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND window, LPARAM counter) -> BOOL {
+      [](HWND window, LPARAM counter) CALLBACK -> BOOL {
         *reinterpret_cast<int*>(counter) += IsWindowVisible(window);
         return TRUE;
       },

@@ -91,6 +91,8 @@ TEST_P(ModuleTest, Regsvr32WritesAndRemovesTheEntriesThatContainersRead) {
   const std::string classId = GuidText(ControlClassId(build));
   const std::string key = "CLSID\\" + classId;
   const std::string library = "TypeLib\\" + Registered(key + "\\TypeLib").value() + "\\3.7";
+  // The type library is registered for the platform that the file is built for.
+  const std::string platform = sizeof(void*) == 8 ? "win64" : "win32";
   const auto regsvr32 = [&](const char* flags) {
     return RunProgram(Printf("regsvr32 /s %s \"%s\"", flags, path.c_str())).exitCode;
   };
@@ -120,7 +122,7 @@ TEST_P(ModuleTest, Regsvr32WritesAndRemovesTheEntriesThatContainersRead) {
       {key + "\\Version", "3.7"},
       {key + "\\Verb\\0", "Edit,0,2"},
       {key + "\\Verb\\1", "Properties,0,2"},
-      {library + "\\0\\win64", path}};
+      {library + "\\0\\" + platform, path}};
   for (const auto& [entry, value] : entries) {
     EXPECT_THAT(Registered(entry), testing::Optional(StrCaseEq(value))) << entry;
   }

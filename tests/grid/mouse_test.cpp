@@ -223,7 +223,7 @@ TEST_F(MouseTest, TheRightButtonOpensTheCellsMenuBeforeTheClickIsReported) {
 
   static bool menuWasOpen;
   menuWasOpen = false;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR, DWORD) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
     const HWND popup = FindWindow("#32768", nullptr);
     menuWasOpen = menuWasOpen || (popup && IsWindowVisible(popup));
     EndMenu();

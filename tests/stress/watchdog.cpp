@@ -57,6 +57,9 @@ std::string PlaceOf(DWORD64 address) {
 
 using Callers = std::array<DWORD64, kMostFrames>;
 
+#if defined(_WIN64)
+DWORD64 InstructionOf(const CONTEXT& context) { return context.Rip; }
+
 // Allocates nothing: the thread may have been stopped while it holds the heap's lock.
 Callers CallersOf(CONTEXT context) {
   Callers callers{};
@@ -77,6 +80,40 @@ Callers CallersOf(CONTEXT context) {
   }
   return callers;
 }
+#else
+DWORD64 InstructionOf(const CONTEXT& context) { return context.Eip; }
+
+bool Readable(DWORD address, DWORD size) {
+  MEMORY_BASIC_INFORMATION region{};
+  if (VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region) == 0) {
+    return false;
+  }
+  constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_EXECUTE_READ |
+                              PAGE_EXECUTE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_WRITECOPY;
+  const auto end = reinterpret_cast<DWORD>(region.BaseAddress) + region.RegionSize;
+  return region.State == MEM_COMMIT && (region.Protect & kReadable) &&
+         !(region.Protect & PAGE_GUARD) && address + size <= end;
+}
+
+// Allocates nothing, as above. 32-bit code has no unwinding tables, so this follows the chain of
+// saved frame pointers for as long as it climbs readable memory. Optimised code keeps no frame
+// pointer, so the callers of such a function may be missing or stray.
+Callers CallersOf(CONTEXT context) {
+  Callers callers{};
+  DWORD frame = context.Ebp;
+  callers[0] = context.Eip;
+  for (std::size_t i = 1; i < callers.size(); ++i) {
+    if (frame % sizeof(DWORD) != 0 || frame < context.Esp || !Readable(frame, 2 * sizeof(DWORD))) {
+      break;
+    }
+    const auto* saved = reinterpret_cast<const DWORD*>(frame);
+    callers[i] = saved[1];
+    if (callers[i] == 0 || saved[0] <= frame) break;
+    frame = saved[0];
+  }
+  return callers;
+}
+#endif
 
 void GiveUp(const std::string& reason, const Callers& callers) {
   std::fprintf(stderr, "%s. %s", reason.c_str(), AccountOfRound().c_str());
@@ -100,7 +137,7 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* fault) {
                      code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW ||
                      code == EXCEPTION_STACK_OVERFLOW;
   // The kernel's libraries try out the pointers that they are given.
-  if (!fatal || PlaceOf(fault->ContextRecord->Rip).starts_with("kernel")) {
+  if (!fatal || PlaceOf(InstructionOf(*fault->ContextRecord)).starts_with("kernel")) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
   return OnCrash(fault);
