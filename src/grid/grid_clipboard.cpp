@@ -166,12 +166,25 @@ void CQVGrid::DeleteSelection() {
   std::erase_if(runs, [&](LineRun run) { return run.first < 0 || run.first >= LineCount(axis); });
   if (runs.empty()) return;
 
-  // From the last run backwards, so that the others stay where they are.
+  // From the last run backwards, so that the others stay where they are. A bound sheet's records
+  // are read again, perhaps in another order, only once all of them have gone.
   const int sheet = ShownSheet();
-  for (auto run = runs.rbegin(); run != runs.rend() && sheet == ShownSheet(); ++run) {
-    const int last = std::min(run->last, LineCount(axis) - 1);
-    DeleteLines(axis, run->first, last - run->first + 1, false, kCurrentSheet);
+  const int index = ResolveSheet(kCurrentSheet);
+  const bool holds = axis == Axis::Row && DataSource() != nullptr;
+  const auto readAgain = [&] {
+    if (CQVDataSource* source = DataSource(); holds && source) source->EndRowDeletions(index);
+  };
+  if (holds) DataSource()->BeginRowDeletions(index);
+  try {
+    for (auto run = runs.rbegin(); run != runs.rend() && sheet == ShownSheet(); ++run) {
+      const int last = std::min(run->last, LineCount(axis) - 1);
+      DeleteLines(axis, run->first, last - run->first + 1, false, kCurrentSheet);
+    }
+  } catch (...) {
+    readAgain();
+    throw;
   }
+  readAgain();
 
   const bool left = SetCurrentCell(kNoIndex, kNoIndex);
   RecalcGridRect();

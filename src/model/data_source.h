@@ -170,6 +170,11 @@ class CQVDataSource : public ArchiveObject {
   // grid.
   virtual bool InsertRows(int row, int count, int sheet);
   virtual bool DeleteRows(int row, int count, int sheet);
+  // Between these, runs of rows are deleted from the last upwards, and the rows above a deleted
+  // run keep showing the records they showed at the start, however the source would order its
+  // records were it to read them again.
+  virtual void BeginRowDeletions(int /*sheet*/) {}
+  virtual void EndRowDeletions(int /*sheet*/) {}
   virtual bool MoveRows(int first, int last, int before, int sheet);
   virtual bool CopyRows(int first, int last, int before, int sheet);
   virtual bool InsertColumns(int column, int count, int sheet);

@@ -133,6 +133,19 @@ TEST_F(DaoTest, DeletingTakesItsOwnRecordsAndScrollingGoesOn) {
   }
 }
 
+TEST_F(DaoTest, SeparatelySelectedRowsDeleteTheirOwnRecordsWhenTheOrderChanges) {
+  db.Run(InsertNumbered("t", 30));
+  Bind("t", Kind::TableDef, RecordsetType::Table);
+  Text(1, 1);
+  db.Run("UPDATE t SET id = 100 WHERE id = 1");  // It moves to the end when the table is read again.
+  Sheet().Call("Row", 5).Call("Select", true);
+  Sheet().Call("Row", 20).Call("Select", false);
+  grid.Focus();
+  PressKey(VK_DELETE);
+  EXPECT_EQ(db.Show("SELECT id FROM t WHERE id IN (5, 6, 19, 20, 21) ORDER BY id"), "6 19 21");
+  EXPECT_EQ(Rows(), 29);
+}
+
 TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
   for (int call = 1;; ++call) {
     SCOPED_TRACE(call);

@@ -215,6 +215,24 @@ TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
   EXPECT_EQ(Rows(), 198);
 }
 
+TEST_P(OdbcWriting, SeparatelySelectedRowsDeleteTheirOwnRecordsWhenTheOrderChanges) {
+  MakeNumbered(30);
+  // Record 1 moves to the end once the records are read again.
+  for (const std::string source : {"SELECT * FROM t ORDER BY id", "t"}) {
+    SCOPED_TRACE(source);
+    db.Run("DELETE FROM t");
+    db.Run(InsertNumbered("t", 30));
+    Bind(source);
+    Set(1, 1, "100");
+    Sheet().Call("Row", 5).Call("Select", true);
+    Sheet().Call("Row", 20).Call("Select", false);
+    grid.Focus();
+    PressKey(VK_DELETE);
+    EXPECT_EQ(db.Show("SELECT id FROM t WHERE id IN (5, 6, 19, 20, 21) ORDER BY id"), "6 19 21");
+    EXPECT_EQ(Rows(), 29);
+  }
+}
+
 TEST_P(OdbcWriting, ADeletionThatFailsHalfwayRemovesOnlyTheRowsThatWent) {
   attributes += ";FKSupport=1";
   MakeNumbered(4);
