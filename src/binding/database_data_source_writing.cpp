@@ -19,8 +19,12 @@ bool Attempt(const CSheet& sheet, CellPos cell, const Change& change) {
     change();
     return true;
   } catch (const ConversionError& error) {
-    ShowSheetMessage(sheet, error.what());
-    RecordReportedError(sheet, cell, "User Exception", 1);
+    if (sheet.Owner() && sheet.Owner()->MessagesHeld()) {
+      RecordError(sheet, cell, error.what(), 1);  // The grid tells it with the others.
+    } else {
+      ShowSheetMessage(sheet, error.what());
+      RecordReportedError(sheet, cell, "User Exception", 1);
+    }
   } catch (const DatabaseError& error) {
     RecordError(sheet, cell, error.what(), error.Code());
   }

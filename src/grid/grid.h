@@ -321,6 +321,10 @@ class CQVGrid {
   void SetCellDateTime(int row, int column, const CQVDateTime& value);
   void SetCellExtraData(int row, int column, std::shared_ptr<ArchiveObject> object);
   void SetCellValue(int row, int column, const VARIANT& value);
+  // Stores made between these, for one operation that no editor waits on, are told in one message
+  // at the end when some were refused. Their cells keep what they had. Batches may nest.
+  void BeginStoreBatch();
+  void EndStoreBatch(bool tell = true);
   bool IsCellInvalid() const { return cellError_.invalid; }
   CellPos InvalidCell() const { return cellError_.cell; }
   void SetCellInvalid(bool invalid) { cellError_.invalid = invalid; }
@@ -986,6 +990,12 @@ class CQVGrid {
   mutable PerAxis<LineSizes> lineSizes_{{Axis::Row, settings_}, {Axis::Column, settings_}};
   CellTypeMap cellTypes_;
   CellErrorState cellError_;
+  struct Refusal {
+    CellPos cell;
+    std::string message;
+  };
+  std::optional<std::vector<Refusal>> refusals_;  // While a batch of stores runs.
+  int storeBatchDepth_ = 0;
   AddRowState addRow_;
   KeptRequests requests_;
 };

@@ -78,6 +78,9 @@ class CQVDataSource : public ArchiveObject {
   const std::optional<DataError>& GetLastDataError() const { return lastError_; }
   void SetLastDataError(DataError error) { lastError_ = std::move(error); }
   void ClearLastDataError() { lastError_.reset(); }
+  // While held, a failure that would be shown at once is left in the error record for the grid.
+  void HoldMessages(bool hold) { messagesHeld_ = hold; }
+  bool MessagesHeld() const { return messagesHeld_; }
 
   const AddRowState& GetEditMode() const { return addRow_; }
   void SetEditMode(bool active, AddRowPhase phase) {
@@ -261,6 +264,7 @@ class CQVDataSource : public ArchiveObject {
   HWND gridWindow_ = nullptr;
   bool showTabs_ = true;
   bool designMode_ = false;
+  bool messagesHeld_ = false;
   bool loaded_ = false;
   CQVGridSettings gridSettings_;
   std::optional<DataError> lastError_;

@@ -1,3 +1,4 @@
+#include "grid/clipboard.h"
 #include "odbc/odbc_fixture.h"
 
 namespace qv {
@@ -86,6 +87,37 @@ TEST_P(OdbcWriting, ARefusedTextGivesOneMessageAndChangesNothing) {
     Set(1, 4, "");
     EXPECT_EQ(db.Show("SELECT * FROM " + table), "1,0.5,2001-02-03,");
   }
+}
+
+TEST_P(OdbcWriting, RefusalsOfAClearOrPasteAreToldOnceAndTheGridStaysWhereTheUserPutsIt) {
+  db.Run("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, amount INTEGER NOT NULL, day DATE)");
+  for (int id = 1; id <= 5; ++id) {
+    db.Run("INSERT INTO t VALUES (" + std::to_string(id) + ", 'n', " + std::to_string(id * 10) +
+           ", '2001-02-03')");
+  }
+  grid.Put("SelectionMode", 3);
+  Bind("SELECT * FROM t ORDER BY id");
+  const auto selectFrom = [&](int row, int column, int rows, int columns) {
+    GoTo(row, column);
+    for (int i = 1; i < rows; ++i) PressKey(VK_DOWN, kShift);
+    for (int i = 1; i < columns; ++i) PressKey(VK_RIGHT, kShift);
+  };
+
+  selectFrom(1, 3, 3, 2);
+  PressKey(VK_DELETE);
+  const std::string refused = OneMessage();
+  EXPECT_THAT(refused, HasSubstr("Row 1, column 3 (amount)"));
+  EXPECT_THAT(refused, HasSubstr("Row 3, column 3 (amount)"));
+  EXPECT_THAT(refused, testing::Not(HasSubstr("column 4")));
+  Type(5, 2, "e");
+
+  ASSERT_TRUE(WriteClipboardText(grid.Window(), "11\t2/3/2002\r\n12\t13/45/2002"));
+  selectFrom(1, 3, 2, 2);
+  PressKey('V', kCtrl);
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 2, column 4 (day): Invalid Date."));
+  Type(4, 2, "d");
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"),
+            "1,n,11,2002-02-03 2,n,12,NULL 3,n,30,NULL 4,d,40,2001-02-03 5,e,50,2001-02-03");
 }
 
 TEST_P(OdbcWriting, OneOfSeveralEqualRecordsIsChangedOrDeleted) {
