@@ -7,6 +7,8 @@
 #include "grid/cell_tip.h"
 #include "grid/grid.h"
 #include "grid/key_navigator.h"
+#include "model/data_source.h"
+#include "model/database_request.h"
 
 namespace qv {
 namespace {
@@ -50,6 +52,23 @@ bool SelectsMoreThanCurrent(const CQVGrid& grid) {
   return selection.Last() != CellRange::Of(grid.CurrentCell());
 }
 
+// A bound sheet reads its records as they are needed. Before a key goes to its last row it reads
+// them all, so that the key reaches the last record, or the add row after it, and not the add row
+// of the moment, which the next read would turn into a record.
+void ReadToLastRow(CQVGrid& grid, UINT key, int held) {
+  if ((held & kCtrlHeld) == 0 || (key != VK_END && key != VK_DOWN)) return;
+  CQVDataSource* source = grid.DataSource();
+  const int sheet = grid.ShownSheet();
+  const CQVDatabaseRequest* request = grid.GetDatabaseRequest(sheet);
+  if (!source || grid.IsSwitchingSheet() || !request) return;
+  if (!request->HasLiveSource() && !source->GetSheetRecordset(sheet)) return;
+  if (!source->FillCache(sheet)) return;
+  const CQVGridSettings* record = grid.GetGridSettings(sheet);
+  if (record && grid.IsCurrentSheet(sheet) && record->count.rows != grid.LineCount(Axis::Row)) {
+    grid.SetNumRows(record->count.rows, false, sheet);
+  }
+}
+
 }  // namespace
 
 int HeldKeys() {
@@ -81,6 +100,7 @@ void CQVGrid::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/) {
     return;
   }
 
+  ReadToLastRow(*this, key, held);
   const std::optional<KeyMove> move = KeyNavigator(*this, key, held).Move();
   if (!move) return;
   const bool shift = (held & kShiftHeld) != 0;

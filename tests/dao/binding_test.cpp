@@ -146,6 +146,19 @@ TEST_F(DaoTest, SeparatelySelectedRowsDeleteTheirOwnRecordsWhenTheOrderChanges) 
   EXPECT_EQ(Rows(), 29);
 }
 
+TEST_F(DaoTest, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
+  db.Run(InsertNumbered("t", 300));
+  grid.Put("AddRow", true);
+  Bind("t");
+  GoTo(1, 2);
+  PressKey(VK_END, kCtrl);
+  TypeText("new");
+  GoTo(1, 1);
+  EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
+            "61,n61 300,n300 301,new");
+  EXPECT_EQ(Rows(), 303);
+}
+
 TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
   for (int call = 1;; ++call) {
     SCOPED_TRACE(call);

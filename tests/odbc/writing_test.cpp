@@ -231,6 +231,25 @@ TEST_P(OdbcWriting, TheAddRowInsertsEveryBoundColumnOnceItIsRight) {
   EXPECT_EQ(ColumnText(3) + " " + db.Show("SELECT COUNT(*) FROM t"), "a b - 2");
 }
 
+TEST_P(OdbcWriting, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
+  db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
+         " PRIMARY KEY, name TEXT)");
+  db.Run(InsertNumbered("t", 300));
+  if (isPostgres) db.Run("SELECT setval('t_id_seq', 300)");
+  grid.Put("AddRow", true);
+  Bind("SELECT * FROM t ORDER BY id");
+  for (const UINT key : {VK_END, VK_DOWN}) {
+    SCOPED_TRACE(key);
+    GoTo(1, 2);
+    PressKey(key, kCtrl);
+    TypeText(key == VK_END ? "new" : "newer");
+    GoTo(1, 1);
+  }
+  EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 121, 300) OR id > 300 ORDER BY id"),
+            "61,n61 121,n121 300,n300 301,new 302,newer");
+  EXPECT_EQ(Rows(), 304);
+}
+
 TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
   MakeNumbered(200);
   Bind("SELECT * FROM t ORDER BY id");
