@@ -250,6 +250,37 @@ TEST_P(OdbcWriting, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
   EXPECT_EQ(Rows(), 304);
 }
 
+TEST_P(OdbcWriting, SeekAndReplaceAllReadOnThroughEveryRecord) {
+  MakeNumbered(300);
+  db.Run("UPDATE t SET name = 'x' WHERE id % 10 = 0");
+  const auto seek = [&](const char* text, bool forward, bool callBack) {
+    int row = 0;
+    int column = 0;
+    const Value found =
+        grid.Call("Seek", text, &row, &column, forward, false, true, 0, false, callBack);
+    return found.Bool() ? std::to_string(row) : std::string("-");
+  };
+  const auto replaceAll = [&](const char* text, const char* by, bool callBack) {
+    int row = 0;
+    int column = 0;
+    return grid.Call("Replace", text, by, &row, &column, true, false, true, 0, false, true, callBack)
+        .Int();
+  };
+  for (const bool callBack : {false, true}) {
+    SCOPED_TRACE(callBack);
+    Bind("SELECT * FROM t ORDER BY id");
+    EXPECT_EQ(seek("n1", true, callBack) + " " + seek("n99", true, callBack) + " " +
+                  seek("n299", true, callBack) + " " + seek("n1", false, callBack) + " " +
+                  seek("n301", true, callBack),
+              "1 99 299 1 -");
+    Bind("SELECT * FROM t ORDER BY id");
+    EXPECT_EQ(replaceAll(callBack ? "y" : "x", callBack ? "z" : "y", callBack), 30);
+    EXPECT_EQ(db.Show("SELECT COUNT(*), MIN(id), MAX(id) FROM t WHERE name = '" +
+                      std::string(callBack ? "z" : "y") + "'"),
+              "30,10,300");
+  }
+}
+
 TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
   MakeNumbered(200);
   Bind("SELECT * FROM t ORDER BY id");
