@@ -30,6 +30,8 @@ class DatabaseDataSource : public CCellDataMap {
   void EndRowDeletions(int sheet) override;
   // Refused on a bound sheet, whose rows show the records at their own positions.
   bool InsertRows(int row, int count, int sheet) override;
+  // Refused on a bound sheet too: new records come through the add row.
+  bool CanAppendRows(int sheet) const override { return !Bound(sheet); }
   bool FillCache(int sheet) override;
 
   // Every value is read as text, and can be written only as text.

@@ -200,6 +200,10 @@ class CQVGrid {
   void ForgetLineIndex();
   // Lines are displayed lines throughout. Sizes and counts below 0 are stored as 0.
   void SetLineCount(Axis axis, int count, bool redraw, int sheet);
+  // Whether the host may append rows, or give the sheet `count` lines: a sheet whose rows are the
+  // records of a table takes new records only through its add row.
+  bool CanAppendRows(int sheet) const;
+  bool AcceptsLineCount(Axis axis, int count, int sheet) const;
   void SetNumRows(int count, bool redraw, int sheet) {
     SetLineCount(Axis::Row, count, redraw, sheet);
   }

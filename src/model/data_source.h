@@ -186,6 +186,8 @@ class CQVDataSource : public ArchiveObject {
   virtual bool CopyColumns(int first, int last, int before, int sheet);
   // Appended lines need no room in a sparse store.
   virtual void AddRows(int /*count*/, int /*sheet*/) {}
+  // False where the rows are the records of a table, which have no room for rows of their own.
+  virtual bool CanAppendRows(int /*sheet*/) const { return true; }
   virtual void AddColumns(int /*count*/, int /*sheet*/) {}
 
   // Sorting and searching. The view may be null when nothing calls back.

@@ -159,6 +159,16 @@ TEST_F(DaoTest, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
   EXPECT_EQ(Rows(), 303);
 }
 
+TEST_F(DaoTest, RowsAreNotAppendedToABoundSheet) {
+  db.Run(InsertNumbered("t", 4));
+  Bind("t");
+  EXPECT_EQ(Sheet().Call("AddRow", 1, 1), -1);
+  grid.Put("Rows", 8);
+  Sheet().Put("NumRows", 9);
+  EXPECT_EQ(Rows(), 5);
+  EXPECT_EQ(ColumnText(2) + " " + db.Show("SELECT COUNT(*) FROM t"), "n1 n2 n3 n4 4");
+}
+
 TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
   for (int call = 1;; ++call) {
     SCOPED_TRACE(call);

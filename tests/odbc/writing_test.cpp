@@ -281,6 +281,16 @@ TEST_P(OdbcWriting, SeekAndReplaceAllReadOnThroughEveryRecord) {
   }
 }
 
+TEST_P(OdbcWriting, RowsAreNotAppendedToABoundSheet) {
+  MakeNumbered(4);
+  Bind("t");
+  EXPECT_EQ(Sheet().Call("AddRow", 1, 1), -1);
+  grid.Put("Rows", 8);
+  Sheet().Put("NumRows", 9);
+  EXPECT_EQ(Rows(), 5);
+  EXPECT_EQ(ColumnText(2) + " " + db.Show("SELECT COUNT(*) FROM t"), "n1 n2 n3 n4 4");
+}
+
 TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
   MakeNumbered(200);
   Bind("SELECT * FROM t ORDER BY id");
