@@ -107,8 +107,7 @@ bool CQVGrid::CanAppendRows(int sheet) const {
 
 bool CQVGrid::AcceptsLineCount(Axis axis, int count, int sheet) const {
   const CQVGridSettings* addressed = SheetSettings(sheet);
-  return axis != Axis::Row || !addressed || count <= addressed->count.rows ||
-         CanAppendRows(sheet);
+  return axis != Axis::Row || !addressed || count <= addressed->count.rows || CanAppendRows(sheet);
 }
 
 void CQVGrid::OnAddRow(int count, int sheet) {

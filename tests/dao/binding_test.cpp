@@ -137,7 +137,8 @@ TEST_F(DaoTest, SeparatelySelectedRowsDeleteTheirOwnRecordsWhenTheOrderChanges) 
   db.Run(InsertNumbered("t", 30));
   Bind("t", Kind::TableDef, RecordsetType::Table);
   Text(1, 1);
-  db.Run("UPDATE t SET id = 100 WHERE id = 1");  // It moves to the end when the table is read again.
+  // Another user's change: record 1 moves to the end when the table is read again.
+  db.Run("UPDATE t SET id = 100 WHERE id = 1");
   Sheet().Call("Row", 5).Call("Select", true);
   Sheet().Call("Row", 20).Call("Select", false);
   grid.Focus();

@@ -263,7 +263,8 @@ TEST_P(OdbcWriting, SeekAndReplaceAllReadOnThroughEveryRecord) {
   const auto replaceAll = [&](const char* text, const char* by, bool callBack) {
     int row = 0;
     int column = 0;
-    return grid.Call("Replace", text, by, &row, &column, true, false, true, 0, false, true, callBack)
+    return grid
+        .Call("Replace", text, by, &row, &column, true, false, true, 0, false, true, callBack)
         .Int();
   };
   for (const bool callBack : {false, true}) {
