@@ -1,5 +1,6 @@
 #include "binding/dao/dao_data_source.h"
 #include "dao/dao_fixture.h"
+#include "grid/clipboard.h"
 
 namespace qv {
 namespace {
@@ -168,6 +169,35 @@ TEST_F(DaoTest, RowsAreNotAppendedToABoundSheet) {
   Sheet().Put("NumRows", 9);
   EXPECT_EQ(Rows(), 5);
   EXPECT_EQ(ColumnText(2) + " " + db.Show("SELECT COUNT(*) FROM t"), "n1 n2 n3 n4 4");
+}
+
+TEST_F(DaoTest, RefusalsOfAPasteAreToldOnceAndTheGridStaysWhereTheUserPutsIt) {
+  db.Run(InsertNumbered("t", 5));
+  Bind("t");
+  grid.Put("SelectionMode", 3);
+  ASSERT_TRUE(WriteClipboardText(grid.Window(), "bad\r\nok\r\nbad"));
+  GoTo(1, 2);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_DOWN, kShift);
+  PressKey('V', kCtrl);
+  const std::string refused = OneMessage();
+  EXPECT_THAT(refused, HasSubstr("Row 1, column 2 (name)"));
+  EXPECT_THAT(refused, HasSubstr("Row 3, column 2 (name)"));
+  Type(5, 2, "e");
+  EXPECT_EQ(db.Show("SELECT name FROM t ORDER BY id"), "n1 ok n3 n4 e");
+}
+
+TEST_F(DaoTest, SeekAndReplaceAllReadOnThroughEveryRecord) {
+  db.Run(InsertNumbered("t", 300));
+  db.Run("UPDATE t SET name = 'x' WHERE id % 10 = 0");
+  Bind("t");
+  int row = 0;
+  int column = 0;
+  EXPECT_TRUE(grid.Call("Seek", "n299", &row, &column, true, false, true, 0, false, false).Bool());
+  EXPECT_EQ(row, 299);
+  EXPECT_EQ(grid.Call("Replace", "x", "y", &row, &column, true, false, true, 0, false, true, false),
+            30);
+  EXPECT_EQ(db.Show("SELECT COUNT(*) FROM t WHERE name = 'y'"), "30");
 }
 
 TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
