@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "binding/database_recordset.h"
@@ -24,8 +25,13 @@ class DatabaseDataSource : public CCellDataMap {
   std::string GetCellText(int row, int column, int sheet) override;
   void SetCellText(int row, int column, const std::string& text, int sheet) override;
   bool DeleteRows(int row, int count, int sheet) override;
+  // The records are read again only at the end, so that the positions of the rest stay put.
+  void BeginRowDeletions(int sheet) override;
+  void EndRowDeletions(int sheet) override;
   // Refused on a bound sheet, whose rows show the records at their own positions.
   bool InsertRows(int row, int count, int sheet) override;
+  // Refused on a bound sheet too: new records come through the add row.
+  bool CanAppendRows(int sheet) const override { return !Bound(sheet); }
   bool FillCache(int sheet) override;
 
   // Every value is read as text, and can be written only as text.
@@ -80,10 +86,20 @@ class DatabaseDataSource : public CCellDataMap {
 
   void Bind(const std::shared_ptr<CSheet>& sheet);
   void Load(const BoundSheet& bound);
+  // Deletions whose records have not been read again yet.
+  struct HeldDeletions {
+    std::weak_ptr<CSheet> sheet;
+    int loaded = 0;  // The high-water mark before the first.
+    bool pending = false;
+    CellPos first;
+  };
+
   void UpdateRecord(const BoundSheet& bound, CellPos cell, const std::string& text);
+  void FinishDeletions(const BoundSheet& bound, int loaded, CellPos cell);
   static void Requery(const BoundSheet& bound);
 
   int readAheadMargin_;
+  std::optional<HeldDeletions> held_;
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 // Changing, adding and deleting the records of a bound sheet.
 #include <algorithm>
+#include <utility>
 
 #include "binding/add_row.h"
 #include "binding/data_errors.h"
@@ -18,8 +19,12 @@ bool Attempt(const CSheet& sheet, CellPos cell, const Change& change) {
     change();
     return true;
   } catch (const ConversionError& error) {
-    ShowSheetMessage(sheet, error.what());
-    RecordReportedError(sheet, cell, "User Exception", 1);
+    if (sheet.Owner() && sheet.Owner()->MessagesHeld()) {
+      RecordError(sheet, cell, error.what(), 1);  // The grid tells it with the others.
+    } else {
+      ShowSheetMessage(sheet, error.what());
+      RecordReportedError(sheet, cell, "User Exception", 1);
+    }
   } catch (const DatabaseError& error) {
     RecordError(sheet, cell, error.what(), error.Code());
   }
@@ -141,15 +146,39 @@ bool DatabaseDataSource::DeleteRows(int row, int count, int sheet) {
   target.DeleteRows(row, complete ? count : deleted);
   const int loaded = target.Fill().highWaterMark;
   target.Fill().highWaterMark = std::max(0, loaded - deleted);
+  if (adding) {
+    Requery(bound);
+    return complete;
+  }
+  if (held_ && held_->sheet.lock() == bound.sheet) {
+    if (!held_->pending) held_ = HeldDeletions{bound.sheet, loaded, true, {row, 0}};
+    return complete;
+  }
+  FinishDeletions(bound, loaded, {row, 0});
+  return complete;
+}
+
+void DatabaseDataSource::FinishDeletions(const BoundSheet& bound, int loaded, CellPos cell) {
   Requery(bound);
-  if (target.Owner() != this || adding || !bound.records->IsOpen()) return complete;
+  if (bound.sheet->Owner() != this || !bound.records->IsOpen()) return;
   try {
     OnRecordsDeleted(bound, loaded);
   } catch (const DatabaseError& error) {
-    ReportReadFailure(bound, {row, 0}, error);
+    ReportReadFailure(bound, cell, error);
   }
-  target.NotifyRowCount(CSheet::Delivery::Post);
-  return complete;
+  bound.sheet->NotifyRowCount(CSheet::Delivery::Post);
+}
+
+void DatabaseDataSource::BeginRowDeletions(int sheet) {
+  held_.reset();
+  if (const BoundSheet bound = Bound(sheet)) held_ = HeldDeletions{bound.sheet, 0, false, {}};
+}
+
+void DatabaseDataSource::EndRowDeletions(int sheet) {
+  const std::optional<HeldDeletions> held = std::exchange(held_, std::nullopt);
+  const BoundSheet bound = Bound(sheet);
+  if (!held || !held->pending || !bound || held->sheet.lock() != bound.sheet) return;
+  FinishDeletions(bound, held->loaded, held->first);
 }
 
 }  // namespace qv

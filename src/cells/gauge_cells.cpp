@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "cells/cell_place.h"
 #include "framework/ui/dib.h"
 #include "framework/ui/gdi.h"
 #include "grid/cell_drawing.h"
@@ -103,8 +104,16 @@ void CQVTrackBarCell::OnMouseMove(UINT flags, POINT point) {
   }
   // The system also reports a move when the mouse is captured, which must not round the value.
   if (*std::exchange(held_, point) == point) return;
-  Grid().StoreCellText(Anchor().row, Anchor().column, std::to_string(ValueAt(point.x)));
-  Grid().InvalidateCell(Row(), Column());
+  // As a typed value: in the add row it starts a new record, and the host may refuse it.
+  CQVGrid& grid = Grid();
+  const std::string text = std::to_string(ValueAt(point.x));
+  const CellPlace place(*this);
+  grid.OnCellTextChanged(Row(), Column(), text);
+  if (!place.StillHolds() || !grid.ValidateCell(Row(), Column(), text) || !place.StillHolds()) {
+    return;
+  }
+  grid.StoreCellText(Anchor().row, Anchor().column, text);
+  grid.InvalidateCell(Row(), Column());
 }
 
 void CQVTrackBarCell::OnLButtonUp(UINT flags, POINT point) {

@@ -87,6 +87,7 @@ void SetHwndBackColor(Control& control, OLE_COLOR color) {
 
 auto LineCount(MemberName name, Axis axis) {
   return Property(name, Reader<int>(Of(axis, &Record::count)), [axis](Control& control, int count) {
+    if (!control.AcceptsLineCount(axis, count, kCurrentSheet)) return;
     control.SetLineCount(axis, count, true, kCurrentSheet);
     KeepAsDefault(control, [&](Record& record) { record.count[axis] = std::max(0, count); });
   });

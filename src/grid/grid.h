@@ -205,6 +205,10 @@ class CQVGrid {
   void ForgetLineIndex();
   // Lines are displayed lines throughout. Sizes and counts below 0 are stored as 0.
   void SetLineCount(Axis axis, int count, bool redraw, int sheet);
+  // Whether the host may append rows, or give the sheet `count` lines: a sheet whose rows are the
+  // records of a table takes new records only through its add row.
+  bool CanAppendRows(int sheet) const;
+  bool AcceptsLineCount(Axis axis, int count, int sheet) const;
   void SetNumRows(int count, bool redraw, int sheet) {
     SetLineCount(Axis::Row, count, redraw, sheet);
   }
@@ -326,6 +330,10 @@ class CQVGrid {
   void SetCellDateTime(int row, int column, const CQVDateTime& value);
   void SetCellExtraData(int row, int column, std::shared_ptr<ArchiveObject> object);
   void SetCellValue(int row, int column, const VARIANT& value);
+  // Stores made between these, for one operation that no editor waits on, are told in one message
+  // at the end when some were refused. Their cells keep what they had. Batches may nest.
+  void BeginStoreBatch();
+  void EndStoreBatch(bool tell = true);
   bool IsCellInvalid() const { return cellError_.invalid; }
   CellPos InvalidCell() const { return cellError_.cell; }
   void SetCellInvalid(bool invalid) { cellError_.invalid = invalid; }
@@ -1028,6 +1036,12 @@ class CQVGrid {
   mutable PerAxis<LineSizes> lineSizes_{{Axis::Row, settings_}, {Axis::Column, settings_}};
   CellTypeMap cellTypes_;
   CellErrorState cellError_;
+  struct Refusal {
+    CellPos cell;
+    std::string message;
+  };
+  std::optional<std::vector<Refusal>> refusals_;  // While a batch of stores runs.
+  int storeBatchDepth_ = 0;
   AddRowState addRow_;
   KeptRequests requests_;
 };

@@ -40,6 +40,19 @@ std::vector<CellRange> SelectedBlocks(const CQVGrid& grid) {
 
 bool IsPassword(const CQVGrid& grid, CellPos cell) { return grid.IsPasswordCell(cell); }
 
+// Runs stores that no editor waits on, and tells their refusals once.
+template <typename Stores>
+void AsOneBatch(CQVGrid& grid, Stores stores) {
+  grid.BeginStoreBatch();
+  try {
+    stores();
+  } catch (...) {
+    grid.EndStoreBatch(false);
+    throw;
+  }
+  grid.EndStoreBatch();
+}
+
 void InvalidateBlock(CQVGrid& grid, const CellRange& block, int sheet = kCurrentSheet) {
   if (block.IsEmpty() || !grid.IsCurrentSheet(sheet)) return;
   grid.InvalidateCells(block.first.row, block.first.column, block.last.row, block.last.column);
@@ -48,10 +61,12 @@ void InvalidateBlock(CQVGrid& grid, const CellRange& block, int sheet = kCurrent
 void ClearSelectedCells(CQVGrid& grid, bool keepPasswords) {
   const auto alive = grid.KeepAlive();
   const std::vector<CellRange> blocks = SelectedBlocks(grid);
-  ForEachCell(blocks, [&](CellPos cell) {
-    if (grid.IsCellProtected(cell.row, cell.column)) return;
-    if (keepPasswords && IsPassword(grid, cell)) return;
-    grid.StoreCellText(cell.row, cell.column, {});
+  AsOneBatch(grid, [&] {
+    ForEachCell(blocks, [&](CellPos cell) {
+      if (grid.IsCellProtected(cell.row, cell.column)) return;
+      if (keepPasswords && IsPassword(grid, cell)) return;
+      grid.StoreCellText(cell.row, cell.column, {});
+    });
   });
   for (const CellRange& block : blocks) InvalidateBlock(grid, block);
 }
@@ -152,12 +167,25 @@ void CQVGrid::DeleteSelection() {
   std::erase_if(runs, [&](LineRun run) { return run.first < 0 || run.first >= LineCount(axis); });
   if (runs.empty()) return;
 
-  // From the last run backwards, so that the others stay where they are.
+  // From the last run backwards, so that the others stay where they are. A bound sheet's records
+  // are read again, perhaps in another order, only once all of them have gone.
   const int sheet = ShownSheet();
-  for (auto run = runs.rbegin(); run != runs.rend() && sheet == ShownSheet(); ++run) {
-    const int last = std::min(run->last, LineCount(axis) - 1);
-    DeleteLines(axis, run->first, last - run->first + 1, false, kCurrentSheet);
+  const int index = ResolveSheet(kCurrentSheet);
+  const bool holds = axis == Axis::Row && DataSource() != nullptr;
+  const auto readAgain = [&] {
+    if (CQVDataSource* source = DataSource(); holds && source) source->EndRowDeletions(index);
+  };
+  if (holds) DataSource()->BeginRowDeletions(index);
+  try {
+    for (auto run = runs.rbegin(); run != runs.rend() && sheet == ShownSheet(); ++run) {
+      const int last = std::min(run->last, LineCount(axis) - 1);
+      DeleteLines(axis, run->first, last - run->first + 1, false, kCurrentSheet);
+    }
+  } catch (...) {
+    readAgain();
+    throw;
   }
+  readAgain();
 
   const bool left = SetCurrentCell(kNoIndex, kNoIndex);
   RecalcGridRect();
@@ -208,14 +236,16 @@ void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows,
   const auto alive = KeepAlive();
   const CellRange block = BlockAt({row, column}, rows, columns);
   TextBlockReader reader(text, delimiters);
-  // Empty text still has one field, which empties the first cell.
-  if (text.empty() && !block.IsEmpty()) Store(*this, row, column, {}, sheet);
-  for (std::int64_t line = row;
-       line <= block.last.row && reader.NextLine() && !reader.IsAfterFinalBreak(); ++line) {
-    SpreadLine(reader, column, block.last.column, [&](int at, std::string_view field) {
-      Store(*this, static_cast<int>(line), at, field, sheet);
-    });
-  }
+  AsOneBatch(*this, [&] {
+    // Empty text still has one field, which empties the first cell.
+    if (text.empty() && !block.IsEmpty()) Store(*this, row, column, {}, sheet);
+    for (std::int64_t line = row;
+         line <= block.last.row && reader.NextLine() && !reader.IsAfterFinalBreak(); ++line) {
+      SpreadLine(reader, column, block.last.column, [&](int at, std::string_view field) {
+        Store(*this, static_cast<int>(line), at, field, sheet);
+      });
+    }
+  });
   InvalidateBlock(*this, block, sheet);
 }
 
@@ -243,12 +273,15 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
     return;
   }
 
-  for (std::int64_t line = block.first.row; line <= block.last.row && nextLine(); ++line) {
-    const int at = static_cast<int>(line);
-    SpreadLine(reader, block.first.column, block.last.column, [&](int in, std::string_view field) {
-      if (!IsCellProtected(at, in, sheet)) Store(*this, at, in, Trim(field), sheet);
-    });
-  }
+  AsOneBatch(*this, [&] {
+    for (std::int64_t line = block.first.row; line <= block.last.row && nextLine(); ++line) {
+      const int at = static_cast<int>(line);
+      SpreadLine(reader, block.first.column, block.last.column,
+                 [&](int in, std::string_view field) {
+                   if (!IsCellProtected(at, in, sheet)) Store(*this, at, in, Trim(field), sheet);
+                 });
+    }
+  });
   InvalidateBlock(*this, given, sheet);
 }
 

@@ -1,4 +1,6 @@
 // Attaching a data source, and reading and storing the values of cells through it.
+#include <utility>
+
 #include "framework/com/variant.h"
 #include "framework/ui/message_box.h"
 #include "grid/cell_object.h"
@@ -130,10 +132,51 @@ const DataError* CQVGrid::NoteStoreError() {
 
 // A hook: its caller keeps the grid alive, which spares every store an allocation.
 void CQVGrid::StoreCellText(int row, int column, const std::string& text) {
-  if (dataSource_ != nullptr) dataSource_->SetCellText(row, column, text, CurrentSheet());
-  if (const DataError* error = NoteStoreError(); error != nullptr && !error->reported) {
-    ShowMessage(Hwnd(), std::string(error->message));
+  if (dataSource_ == nullptr) return;
+  dataSource_->SetCellText(row, column, text, CurrentSheet());
+  const std::optional<DataError>& error = dataSource_->GetLastDataError();
+  if (!error) return;
+  if (refusals_) {
+    refusals_->push_back({{row, column}, error->message});
+    dataSource_->ClearLastDataError();
+    return;
   }
+  // Only an editor can take the text back to be corrected. Without one the cell keeps what it
+  // had, and the current cell stays free to move.
+  const auto edited = GetActiveEditCell();
+  if (edited && edited->IsEditing() && edited->Anchor() == CellPos{row, column}) {
+    MarkCellInvalid(error->cell.row, error->cell.column);
+  }
+  if (!error->reported) ShowMessage(Hwnd(), std::string(error->message));
+}
+
+void CQVGrid::BeginStoreBatch() {
+  if (storeBatchDepth_++ == 0) refusals_.emplace();
+  if (dataSource_ != nullptr) dataSource_->HoldMessages(true);
+}
+
+void CQVGrid::EndStoreBatch(bool tell) {
+  if (storeBatchDepth_ == 0 || --storeBatchDepth_ > 0) return;
+  if (dataSource_ != nullptr) dataSource_->HoldMessages(false);
+  const std::vector<Refusal> refused =
+      std::exchange(refusals_, std::nullopt).value_or(std::vector<Refusal>{});
+  if (!tell || refused.empty() || !Hwnd()) return;
+  constexpr std::size_t kMostListed = 12;
+  std::string text = "These changes were refused; the cells keep what they had:";
+  for (std::size_t i = 0; i < refused.size() && i < kMostListed; ++i) {
+    const auto [cell, message] = refused[i];
+    text += "\r\nRow " + std::to_string(cell.row) + ", column " + std::to_string(cell.column);
+    if (FixedCount(Axis::Row) > 0 && cell.column >= 0) {
+      if (const std::string name = FetchCellText(0, cell.column); !name.empty()) {
+        text += " (" + name + ")";
+      }
+    }
+    text += message.empty() ? "" : ": " + message;
+  }
+  if (refused.size() > kMostListed) {
+    text += "\r\nand " + std::to_string(refused.size() - kMostListed) + " more.";
+  }
+  ShowMessage(Hwnd(), text);
 }
 
 void CQVGrid::SetCellInt(int row, int column, int value) {

@@ -101,6 +101,15 @@ void CQVGrid::ResetExternalData(int sheet) {
   if (IsCurrentSheet(sheet)) RestoreGridSettings(GetGridSettings(sheet));
 }
 
+bool CQVGrid::CanAppendRows(int sheet) const {
+  return dataSource_ == nullptr || dataSource_->CanAppendRows(ResolveSheet(sheet));
+}
+
+bool CQVGrid::AcceptsLineCount(Axis axis, int count, int sheet) const {
+  const CQVGridSettings* addressed = SheetSettings(sheet);
+  return axis != Axis::Row || !addressed || count <= addressed->count.rows || CanAppendRows(sheet);
+}
+
 void CQVGrid::OnAddRow(int count, int sheet) {
   if (dataSource_ != nullptr) dataSource_->AddRows(count, ResolveSheet(sheet));
 }

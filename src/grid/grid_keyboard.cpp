@@ -1,4 +1,5 @@
 // What the keys do to the current cell. Where they lead is KeyNavigator's business.
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -7,6 +8,8 @@
 #include "grid/cell_tip.h"
 #include "grid/grid.h"
 #include "grid/key_navigator.h"
+#include "model/data_source.h"
+#include "model/database_request.h"
 
 namespace qv {
 namespace {
@@ -50,6 +53,34 @@ bool SelectsMoreThanCurrent(const CQVGrid& grid) {
   return selection.Last() != CellRange::Of(grid.CurrentCell());
 }
 
+// A bound sheet reads its records as they are needed, and its last row may be the add row of the
+// moment, which the next read turns into a record. Before a key goes there, the sheet reads what
+// the key needs: everything for Ctrl+End and Ctrl+Down, the next records for any other. True when
+// that brought rows.
+bool ReadOnFor(CQVGrid& grid, UINT key, int held, int row) {
+  if (row != grid.LineCount(Axis::Row) - 1 || row == grid.CurrentRow()) return false;
+  CQVDataSource* source = grid.DataSource();
+  const int sheet = grid.ShownSheet();
+  const CQVDatabaseRequest* request = grid.GetDatabaseRequest(sheet);
+  const CQVGridSettings* record = grid.GetGridSettings(sheet);
+  if (!source || !record || !request || grid.IsSwitchingSheet()) return false;
+  if (!request->HasLiveSource() && !source->GetSheetRecordset(sheet)) return false;
+
+  const int before = record->count.rows;
+  if ((held & kCtrlHeld) != 0 && (key == VK_END || key == VK_DOWN)) {
+    source->FillCache(sheet);
+  } else if (const int last = before - 1 - (record->showAddRow ? 1 : 0);
+             last >= record->fixed.rows) {
+    source->GetCellText(last, std::max(0, record->fixed.columns), sheet);
+  }
+  record = grid.GetGridSettings(sheet);
+  if (!record || !grid.IsCurrentSheet(sheet) || record->count.rows == grid.LineCount(Axis::Row)) {
+    return false;
+  }
+  grid.SetNumRows(record->count.rows, false, sheet);
+  return record->count.rows != before;
+}
+
 }  // namespace
 
 int HeldKeys() {
@@ -81,7 +112,10 @@ void CQVGrid::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/) {
     return;
   }
 
-  const std::optional<KeyMove> move = KeyNavigator(*this, key, held).Move();
+  std::optional<KeyMove> move = KeyNavigator(*this, key, held).Move();
+  if (move && ReadOnFor(*this, key, held, move->target.row)) {
+    move = KeyNavigator(*this, key, held).Move();
+  }
   if (!move) return;
   const bool shift = (held & kShiftHeld) != 0;
   if (move->leavesGrid) {

@@ -78,6 +78,9 @@ class CQVDataSource : public ArchiveObject {
   const std::optional<DataError>& GetLastDataError() const { return lastError_; }
   void SetLastDataError(DataError error) { lastError_ = std::move(error); }
   void ClearLastDataError() { lastError_.reset(); }
+  // While held, a failure that would be shown at once is left in the error record for the grid.
+  void HoldMessages(bool hold) { messagesHeld_ = hold; }
+  bool MessagesHeld() const { return messagesHeld_; }
 
   const AddRowState& GetEditMode() const { return addRow_; }
   void SetEditMode(bool active, AddRowPhase phase) {
@@ -170,6 +173,11 @@ class CQVDataSource : public ArchiveObject {
   // grid.
   virtual bool InsertRows(int row, int count, int sheet);
   virtual bool DeleteRows(int row, int count, int sheet);
+  // Between these, runs of rows are deleted from the last upwards, and the rows above a deleted
+  // run keep showing the records they showed at the start, however the source would order its
+  // records were it to read them again.
+  virtual void BeginRowDeletions(int /*sheet*/) {}
+  virtual void EndRowDeletions(int /*sheet*/) {}
   virtual bool MoveRows(int first, int last, int before, int sheet);
   virtual bool CopyRows(int first, int last, int before, int sheet);
   virtual bool InsertColumns(int column, int count, int sheet);
@@ -178,6 +186,8 @@ class CQVDataSource : public ArchiveObject {
   virtual bool CopyColumns(int first, int last, int before, int sheet);
   // Appended lines need no room in a sparse store.
   virtual void AddRows(int /*count*/, int /*sheet*/) {}
+  // False where the rows are the records of a table, which have no room for rows of their own.
+  virtual bool CanAppendRows(int /*sheet*/) const { return true; }
   virtual void AddColumns(int /*count*/, int /*sheet*/) {}
 
   // Sorting and searching. The view may be null when nothing calls back.
@@ -256,6 +266,7 @@ class CQVDataSource : public ArchiveObject {
   HWND gridWindow_ = nullptr;
   bool showTabs_ = true;
   bool designMode_ = false;
+  bool messagesHeld_ = false;
   bool loaded_ = false;
   CQVGridSettings gridSettings_;
   std::optional<DataError> lastError_;

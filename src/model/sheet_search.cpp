@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
+#include "model/data_source.h"
 #include "model/sheet.h"
 #include "model/text_folding.h"
 
@@ -45,7 +48,7 @@ class CSheet::Search {
       : sheet_(sheet), seek_(seek), view_(view), step_(seek.forward ? 1 : -1), wanted_(seek.text) {
     if (!seek.matchCase) FoldForComparing(wanted_);
     // Texts that come from elsewhere leave no trace in the store.
-    const bool fromStore = !CallsBack() && !sheet.Binding();
+    const bool fromStore = !CallsBack() && !IsBound();
     skipsBlanks_ = fromStore && !Matches({});
     for (const Axis axis : kAxes) {
       bounds_.first[axis] = std::max(0, sheet.FixedCount(axis));
@@ -54,7 +57,24 @@ class CSheet::Search {
       const int lastShown = std::clamp(sheet.settings_->count[axis], 0, sheet.Limit(axis)) - 1;
       bounds_.last[axis] = fromStore ? std::min(bounds_.last[axis], lastShown) : lastShown;
     }
-    if (seek.areas) bounds_ = bounds_.Intersection(BoundingBox(*seek.areas));
+    if (seek.areas) {
+      areas_ = BoundingBox(*seek.areas);
+      bounds_ = bounds_.Intersection(*areas_);
+    }
+    // Going backwards starts from the last record.
+    if (!seek.forward) ReadThrough(INT_MAX);
+  }
+
+  // What the sheet's records say, through the door by which they come in.
+  static std::string RecordText(CSheet& sheet, CellPos cell) {
+    CQVDataSource* owner = sheet.owner_;
+    if (!sheet.recordset_ || !owner) return sheet.GetCellText(cell.row, cell.column);
+    return owner->GetCellText(cell.row, cell.column, owner->IndexOf(sheet));
+  }
+  static void WriteRecord(CSheet& sheet, CellPos cell, const std::string& text) {
+    CQVDataSource* owner = sheet.owner_;
+    if (!sheet.recordset_ || !owner) return sheet.SetCellText(cell.row, cell.column, text);
+    owner->SetCellText(cell.row, cell.column, text, owner->IndexOf(sheet));
   }
 
   bool Find(bool next) {
@@ -96,7 +116,24 @@ class CSheet::Search {
     return Bounded(Axis::Column, sheet_.cells_.NearestUsed(Axis::Column, *column, step_));
   }
 
-  std::optional<int> NextRow(int from) const {
+  // A bound sheet has read only some of its records: the scan reads on, as scrolling would, until
+  // the row is read or there are no more.
+  bool IsBound() const { return sheet_.settings_ && (sheet_.recordset_ || sheet_.Binding()); }
+  void ReadThrough(std::int64_t row) {
+    if (!IsBound() || (areas_ && areas_->last.row <= bounds_.last.row)) return;
+    while (row > bounds_.last.row && !sheet_.fill_.noMoreData && sheet_.settings_) {
+      const int before = sheet_.settings_->count.rows;
+      const int lastRecord = before - 1 - (sheet_.settings_->showAddRow ? 1 : 0);
+      if (lastRecord < sheet_.FixedCount(Axis::Row)) break;
+      RecordText(sheet_, {lastRecord, std::max(0, sheet_.FixedCount(Axis::Column))});
+      if (!sheet_.settings_ || sheet_.settings_->count.rows <= before) break;
+      bounds_.last.row = std::clamp(sheet_.settings_->count.rows, 0, sheet_.Limit(Axis::Row)) - 1;
+      if (areas_) bounds_.last.row = std::min(bounds_.last.row, areas_->last.row);
+    }
+  }
+
+  std::optional<int> NextRow(int from) {
+    if (seek_.forward) ReadThrough(from);
     std::optional<int> row = Bounded(Axis::Row, from);
     while (row && skipsBlanks_) {
       // Within one run of the order, displayed rows follow each other as they are stored.
@@ -120,7 +157,7 @@ class CSheet::Search {
   }
 
   std::string TextOf(CellPos cell) const {
-    return CallsBack() ? view_->FetchText(cell) : sheet_.GetCellText(cell.row, cell.column);
+    return CallsBack() ? view_->FetchText(cell) : RecordText(sheet_, cell);
   }
 
   bool Matches(std::string text) const {
@@ -136,6 +173,7 @@ class CSheet::Search {
   std::string wanted_;
   bool skipsBlanks_ = false;
   CellRange bounds_;
+  std::optional<CellRange> areas_;
 };
 
 bool CSheet::Seek(SeekOptions& seek, bool next, SheetView* view) {
@@ -150,7 +188,7 @@ int CSheet::Replace(SeekOptions& seek, const ReplaceOptions& replace, bool next,
     if (replace.callBack && view) {
       view->StoreText(cell, replace.replacement);
     } else {
-      SetCellText(cell.row, cell.column, replace.replacement);
+      Search::WriteRecord(*this, cell, replace.replacement);
     }
     if (view) view->OnReplaced(cell);
     ++count;

@@ -101,8 +101,8 @@ TEST_F(HostedCellTypeTest, TheMouseChangesBoxesSpinnersAndTrackbarsButNoProgress
   }
 }
 
-TEST_F(HostedCellTypeTest, ABoxOrASpinnerInTheAddRowBeginsOneRecord) {
-  for (const CellType type : {kCheckBox, kSpin}) {
+TEST_F(HostedCellTypeTest, ABoxASpinnerOrATrackbarInTheAddRowBeginsOneRecord) {
+  for (const CellType type : {kCheckBox, kSpin, kTrackBar}) {
     grid.Open();
     MakeEditable(grid);
     grid.Put("Rows", 2);
@@ -112,10 +112,14 @@ TEST_F(HostedCellTypeTest, ABoxOrASpinnerInTheAddRowBeginsOneRecord) {
     const int rows = grid.Get("Rows").Int();
     PumpMessages();
     const POINT cell = At(rows - 1, 2);
-    Click(grid.Window(), cell);
+    if (type == kTrackBar) {
+      Drag(grid.Window(), {cell.x - (kColumnWidth / 2) + 7, cell.y}, At(rows - 1, 4));
+    } else {
+      Click(grid.Window(), cell);
+    }
     if (type == kSpin) Click(grid.Window(), {RightEnd().x, cell.y - 3});
     EXPECT_EQ(grid.Get("Rows"), rows + 1) << type;
-    EXPECT_EQ(Text(rows - 1, 2), "1") << type;
+    EXPECT_EQ(Text(rows - 1, 2), type == kTrackBar ? "100" : "1") << type;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "binding/dao/dao_data_source.h"
 #include "dao/dao_fixture.h"
+#include "grid/clipboard.h"
 
 namespace qv {
 namespace {
@@ -133,6 +134,72 @@ TEST_F(DaoTest, DeletingTakesItsOwnRecordsAndScrollingGoesOn) {
     EXPECT_EQ(Rows(), 61);
     EXPECT_EQ(Text(1, 2), "121");
   }
+}
+
+TEST_F(DaoTest, SeparatelySelectedRowsDeleteTheirOwnRecordsWhenTheOrderChanges) {
+  db.Run(InsertNumbered("t", 30));
+  Bind("t", Kind::TableDef, RecordsetType::Table);
+  Text(1, 1);
+  // Another user's change: record 1 moves to the end when the table is read again.
+  db.Run("UPDATE t SET id = 100 WHERE id = 1");
+  Sheet().Call("Row", 5).Call("Select", true);
+  Sheet().Call("Row", 20).Call("Select", false);
+  grid.Focus();
+  PressKey(VK_DELETE);
+  EXPECT_EQ(db.Show("SELECT id FROM t WHERE id IN (5, 6, 19, 20, 21) ORDER BY id"), "6 19 21");
+  EXPECT_EQ(Rows(), 29);
+}
+
+TEST_F(DaoTest, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
+  db.Run(InsertNumbered("t", 300));
+  grid.Put("AddRow", true);
+  Bind("t");
+  GoTo(1, 2);
+  PressKey(VK_END, kCtrl);
+  TypeText("new");
+  GoTo(1, 1);
+  EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
+            "61,n61 300,n300 301,new");
+  EXPECT_EQ(Rows(), 303);
+}
+
+TEST_F(DaoTest, RowsAreNotAppendedToABoundSheet) {
+  db.Run(InsertNumbered("t", 4));
+  Bind("t");
+  EXPECT_EQ(Sheet().Call("AddRow", 1, 1), -1);
+  grid.Put("Rows", 8);
+  Sheet().Put("NumRows", 9);
+  EXPECT_EQ(Rows(), 5);
+  EXPECT_EQ(ColumnText(2) + " " + db.Show("SELECT COUNT(*) FROM t"), "n1 n2 n3 n4 4");
+}
+
+TEST_F(DaoTest, RefusalsOfAPasteAreToldOnceAndTheGridStaysWhereTheUserPutsIt) {
+  db.Run(InsertNumbered("t", 5));
+  Bind("t");
+  grid.Put("SelectionMode", 3);
+  ASSERT_TRUE(WriteClipboardText(grid.Window(), "bad\r\nok\r\nbad"));
+  GoTo(1, 2);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_DOWN, kShift);
+  PressKey('V', kCtrl);
+  const std::string refused = OneMessage();
+  EXPECT_THAT(refused, HasSubstr("Row 1, column 2 (name)"));
+  EXPECT_THAT(refused, HasSubstr("Row 3, column 2 (name)"));
+  Type(5, 2, "e");
+  EXPECT_EQ(db.Show("SELECT name FROM t ORDER BY id"), "n1 ok n3 n4 e");
+}
+
+TEST_F(DaoTest, SeekAndReplaceAllReadOnThroughEveryRecord) {
+  db.Run(InsertNumbered("t", 300));
+  db.Run("UPDATE t SET name = 'x' WHERE id % 10 = 0");
+  Bind("t");
+  int row = 0;
+  int column = 0;
+  EXPECT_TRUE(grid.Call("Seek", "n299", &row, &column, true, false, true, 0, false, false).Bool());
+  EXPECT_EQ(row, 299);
+  EXPECT_EQ(grid.Call("Replace", "x", "y", &row, &column, true, false, true, 0, false, true, false),
+            30);
+  EXPECT_EQ(db.Show("SELECT COUNT(*) FROM t WHERE name = 'y'"), "30");
 }
 
 TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {

@@ -113,21 +113,20 @@ TEST_F(DataTest, ACopyReadsTheSameSheetAndLeavesTheSourceAttachedToTheOriginal) 
   EXPECT_EQ(source->GridWindow(), grid.Hwnd());
 }
 
-TEST_F(DataTest, AFailedStoreMarksTheCellAndOnlyAnUnreportedTextErrorIsShown) {
+TEST_F(DataTest, AFailedStoreWithoutAnEditorLeavesTheGridFreeAndShowsOnlyAnUnreportedError) {
   source->failure = DataError{{2, 1}, 5, "Refused", false};
   grid.StoreCellText(2, 1, "x");
   EXPECT_EQ(boxes.Take(), Texts{"Refused"});
+  EXPECT_FALSE(grid.IsCellInvalid());
+
+  grid.SetCellInt(2, 1, 7);
   EXPECT_TRUE(grid.IsCellInvalid());
   EXPECT_EQ(grid.InvalidCell(), (CellPos{2, 1}));
 
   grid.SetCellInvalid(false);
-  grid.SetCellInt(2, 1, 7);
-  EXPECT_TRUE(grid.IsCellInvalid());
-
-  grid.SetCellInvalid(false);
   source->failure->reported = true;
   grid.StoreCellText(2, 1, "x");
-  EXPECT_TRUE(grid.IsCellInvalid());
+  EXPECT_FALSE(grid.IsCellInvalid());
   EXPECT_EQ(boxes.Take(), Texts{});
 }
 

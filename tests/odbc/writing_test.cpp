@@ -1,3 +1,4 @@
+#include "grid/clipboard.h"
 #include "odbc/odbc_fixture.h"
 
 namespace qv {
@@ -86,6 +87,37 @@ TEST_P(OdbcWriting, ARefusedTextGivesOneMessageAndChangesNothing) {
     Set(1, 4, "");
     EXPECT_EQ(db.Show("SELECT * FROM " + table), "1,0.5,2001-02-03,");
   }
+}
+
+TEST_P(OdbcWriting, RefusalsOfAClearOrPasteAreToldOnceAndTheGridStaysWhereTheUserPutsIt) {
+  db.Run("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, amount INTEGER NOT NULL, day DATE)");
+  for (int id = 1; id <= 5; ++id) {
+    db.Run("INSERT INTO t VALUES (" + std::to_string(id) + ", 'n', " + std::to_string(id * 10) +
+           ", '2001-02-03')");
+  }
+  grid.Put("SelectionMode", 3);
+  Bind("SELECT * FROM t ORDER BY id");
+  const auto selectFrom = [&](int row, int column, int rows, int columns) {
+    GoTo(row, column);
+    for (int i = 1; i < rows; ++i) PressKey(VK_DOWN, kShift);
+    for (int i = 1; i < columns; ++i) PressKey(VK_RIGHT, kShift);
+  };
+
+  selectFrom(1, 3, 3, 2);
+  PressKey(VK_DELETE);
+  const std::string refused = OneMessage();
+  EXPECT_THAT(refused, HasSubstr("Row 1, column 3 (amount)"));
+  EXPECT_THAT(refused, HasSubstr("Row 3, column 3 (amount)"));
+  EXPECT_THAT(refused, testing::Not(HasSubstr("column 4")));
+  Type(5, 2, "e");
+
+  ASSERT_TRUE(WriteClipboardText(grid.Window(), "11\t2/3/2002\r\n12\t13/45/2002"));
+  selectFrom(1, 3, 2, 2);
+  PressKey('V', kCtrl);
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 2, column 4 (day): Invalid Date."));
+  Type(4, 2, "d");
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"),
+            "1,n,11,2002-02-03 2,n,12,NULL 3,n,30,NULL 4,d,40,2001-02-03 5,e,50,2001-02-03");
 }
 
 TEST_P(OdbcWriting, OneOfSeveralEqualRecordsIsChangedOrDeleted) {
@@ -199,6 +231,67 @@ TEST_P(OdbcWriting, TheAddRowInsertsEveryBoundColumnOnceItIsRight) {
   EXPECT_EQ(ColumnText(3) + " " + db.Show("SELECT COUNT(*) FROM t"), "a b - 2");
 }
 
+TEST_P(OdbcWriting, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
+  db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
+         " PRIMARY KEY, name TEXT)");
+  db.Run(InsertNumbered("t", 300));
+  if (isPostgres) db.Run("SELECT setval('t_id_seq', 300)");
+  grid.Put("AddRow", true);
+  Bind("SELECT * FROM t ORDER BY id");
+  for (const UINT key : {VK_END, VK_DOWN}) {
+    SCOPED_TRACE(key);
+    GoTo(1, 2);
+    PressKey(key, kCtrl);
+    TypeText(key == VK_END ? "new" : "newer");
+    GoTo(1, 1);
+  }
+  EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 121, 300) OR id > 300 ORDER BY id"),
+            "61,n61 121,n121 300,n300 301,new 302,newer");
+  EXPECT_EQ(Rows(), 304);
+}
+
+TEST_P(OdbcWriting, SeekAndReplaceAllReadOnThroughEveryRecord) {
+  MakeNumbered(300);
+  db.Run("UPDATE t SET name = 'x' WHERE id % 10 = 0");
+  const auto seek = [&](const char* text, bool forward, bool callBack) {
+    int row = 0;
+    int column = 0;
+    const Value found =
+        grid.Call("Seek", text, &row, &column, forward, false, true, 0, false, callBack);
+    return found.Bool() ? std::to_string(row) : std::string("-");
+  };
+  const auto replaceAll = [&](const char* text, const char* by, bool callBack) {
+    int row = 0;
+    int column = 0;
+    return grid
+        .Call("Replace", text, by, &row, &column, true, false, true, 0, false, true, callBack)
+        .Int();
+  };
+  for (const bool callBack : {false, true}) {
+    SCOPED_TRACE(callBack);
+    Bind("SELECT * FROM t ORDER BY id");
+    EXPECT_EQ(seek("n1", true, callBack) + " " + seek("n99", true, callBack) + " " +
+                  seek("n299", true, callBack) + " " + seek("n1", false, callBack) + " " +
+                  seek("n301", true, callBack),
+              "1 99 299 1 -");
+    Bind("SELECT * FROM t ORDER BY id");
+    EXPECT_EQ(replaceAll(callBack ? "y" : "x", callBack ? "z" : "y", callBack), 30);
+    EXPECT_EQ(db.Show("SELECT COUNT(*), MIN(id), MAX(id) FROM t WHERE name = '" +
+                      std::string(callBack ? "z" : "y") + "'"),
+              "30,10,300");
+  }
+}
+
+TEST_P(OdbcWriting, RowsAreNotAppendedToABoundSheet) {
+  MakeNumbered(4);
+  Bind("t");
+  EXPECT_EQ(Sheet().Call("AddRow", 1, 1), -1);
+  grid.Put("Rows", 8);
+  Sheet().Put("NumRows", 9);
+  EXPECT_EQ(Rows(), 5);
+  EXPECT_EQ(ColumnText(2) + " " + db.Show("SELECT COUNT(*) FROM t"), "n1 n2 n3 n4 4");
+}
+
 TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
   MakeNumbered(200);
   Bind("SELECT * FROM t ORDER BY id");
@@ -213,6 +306,24 @@ TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
   EXPECT_EQ(RowText(2) + " " + RowText(3), "note,4,n4 ,5,n5");
   DragToEnd();
   EXPECT_EQ(Rows(), 198);
+}
+
+TEST_P(OdbcWriting, SeparatelySelectedRowsDeleteTheirOwnRecordsWhenTheOrderChanges) {
+  MakeNumbered(30);
+  // Record 1 moves to the end once the records are read again.
+  for (const std::string source : {"SELECT * FROM t ORDER BY id", "t"}) {
+    SCOPED_TRACE(source);
+    db.Run("DELETE FROM t");
+    db.Run(InsertNumbered("t", 30));
+    Bind(source);
+    Set(1, 1, "100");
+    Sheet().Call("Row", 5).Call("Select", true);
+    Sheet().Call("Row", 20).Call("Select", false);
+    grid.Focus();
+    PressKey(VK_DELETE);
+    EXPECT_EQ(db.Show("SELECT id FROM t WHERE id IN (5, 6, 19, 20, 21) ORDER BY id"), "6 19 21");
+    EXPECT_EQ(Rows(), 29);
+  }
 }
 
 TEST_P(OdbcWriting, ADeletionThatFailsHalfwayRemovesOnlyTheRowsThatWent) {

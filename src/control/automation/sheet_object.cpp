@@ -79,6 +79,7 @@ int AddLines(CQVSheet& sheet, int count, int cellType) {
   const auto grid = sheet.Grid();
   const CQVGridSettings* record = grid->SheetSettings(sheet.SheetIndex());
   if (!record || !sheet.HasControl()) return kNoIndex;
+  if (axis == Axis::Row && !grid->CanAppendRows(sheet.SheetIndex())) return kNoIndex;
   const int first = record->count[axis];
   const bool added =
       grid->AddLines(axis, TypeOfNewLines(sheet, cellType), count, true, sheet.SheetIndex());

@@ -53,6 +53,12 @@ void PutTranslated(CQVSheet& sheet, OLE_COLOR color) {
 
 void IgnoreFlag(CQVSheet& /*sheet*/, bool /*value*/) {}
 
+void PutNumRows(CQVSheet& sheet, int count) {
+  if (sheet.Grid()->AcceptsLineCount(Axis::Row, count, sheet.SheetIndex())) {
+    Put<int, &CQVGrid::SetNumRows>(sheet, count);
+  }
+}
+
 int GetCellType(CQVSheet& sheet) {
   const auto grid = sheet.Grid();
   const CQVGCOMappings* mappings = grid->GetGCOMappings(sheet.SheetIndex());
@@ -216,7 +222,7 @@ const DispatchTable<CQVSheet> kSheetProperties{
     Property("ListBoxMode", &IsListBoxMode, &SetListBoxMode),
     Property("SelectionMode", &GetSelectionStyle, &SetSelectionStyle),
     Property("GridLines", &GetField<bool, &Record::gridLines>, &Put<bool, &CQVGrid::SetGridLines>),
-    Property("NumRows", &GetField<int, &Record::count, Axis::Row>, &Put<int, &CQVGrid::SetNumRows>),
+    Property("NumRows", &GetField<int, &Record::count, Axis::Row>, &PutNumRows),
     Property("NumColumns", &GetField<int, &Record::count, Axis::Column>,
              &Put<int, &CQVGrid::SetNumColumns>),
     Property("ColSelect", &GetField<bool, &Record::selectable, Axis::Column>,
