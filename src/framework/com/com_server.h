@@ -12,13 +12,13 @@
 
 namespace qv {
 
-// What the registry says about a control beyond what it says about any class.
 // A verb that containers list for a control, as its number and name.
 struct RegisteredVerb {
   LONG number = 0;
   std::string name;
 };
 
+// What the registry says about a control beyond what it says about any class.
 struct ControlRegistration {
   DWORD miscStatus = 0;
   int toolboxBitmap = 0;  // resource id
