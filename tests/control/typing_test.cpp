@@ -134,6 +134,61 @@ TEST_P(TypingTest, TheKeysLeaveAProtectedCurrentCellAsAnyOther) {
   }
 }
 
+TEST_P(TypingTest, AClickAwayFromTheEditorStoresWhatWasTyped) {
+  grid.Put("Rows", 5);
+  grid.Put("Columns", 3);
+  grid.Put("ShowTabs", true);
+  PumpMessages();
+  const POINT rightOfColumns{HeaderWidth() + 3 * kColumnWidth + 40, At(2, 2).y};
+  const POINT belowRows{At(2, 2).x, 8 * kRowHeight};
+  const POINT besideTabs{HeaderWidth() + 130, 292};
+  const struct {
+    const char* type;
+    const char* typed;
+    const char* stored;
+  } types[] = {{"CQVEditCell", "hello", "hello"},
+               {"CQVIntCell", "42", "42"},
+               {"CQVFloatCell", "45", "45"},
+               {"CQVSpinBtnCell", "7", "7"}};
+  // A row header that does not select the row only moves the current cell.
+  const struct {
+    const char* where;
+    std::function<void()> click;
+    const char* current;
+  } clicks[] = {{"right of the columns", [&] { Click(grid.Window(), rightOfColumns); }, "2,2"},
+                {"below the rows", [&] { Click(grid.Window(), belowRows); }, "2,2"},
+                {"beside the tabs", [&] { Click(grid.Window(), besideTabs); }, "2,2"},
+                {"another cell's right button", [&] { RightClick(grid.Window(), At(3, 3)); },
+                 "2,2"},
+                {"a row header", [&] { Click(grid.Window(), At(3, 0)); }, "3,1"}};
+  for (const auto& [type, typed, stored] : types) {
+    grid.Put("DefaultCellType", type);
+    for (const auto& [where, click, current] : clicks) {
+      Cell(2, 2).Put("Text", "1");
+      GoTo(2, 2);
+      TypeText(typed);
+      click();
+      EXPECT_EQ(Text(2, 2), stored) << type << ", " << where;
+      EXPECT_EQ(Current(), current) << type << ", " << where;
+      // The keys after the click start from the stored text.
+      GoTo(2, 2);
+      PressKey(VK_F2);
+      EXPECT_EQ(Focused(), stored) << type << ", " << where;
+      PressKey(VK_ESCAPE);
+    }
+  }
+
+  // Text that is refused keeps its editor and the keys, as on leaving the cell.
+  grid.Put("DefaultCellType", "CQVEditCell");
+  grid.On("OnValidateCell", [](Event& event) { event.Set(4, false); });
+  Cell(2, 2).Put("Text", "1");
+  GoTo(2, 2);
+  TypeText("bad");
+  Click(grid.Window(), rightOfColumns);
+  EXPECT_EQ(Focused(), "bad");
+  EXPECT_EQ(Text(2, 2), "1");
+}
+
 TEST_P(TypingTest, DeletingRowsAroundAPendingRecordLeavesTheCurrentCellInTheSheet) {
   grid.Put("Rows", 6);
   grid.Put("AddRow", true);
