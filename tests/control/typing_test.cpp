@@ -189,6 +189,31 @@ TEST_P(TypingTest, AClickAwayFromTheEditorStoresWhatWasTyped) {
   EXPECT_EQ(Text(2, 2), "1");
 }
 
+TEST_P(TypingTest, TheDeleteKeyKeepsProtectedRowsAndColumns) {
+  const struct {
+    const char* setup;
+    POINT from, to;  // the headers dragged over
+    bool rows;  // the first three cells down the first column, or along the first row
+    const char* count;
+    const char* left;
+  } cases[] = {{"Sheet.RowSelect = True: Sheet.ProtectRow 3, True", At(2, 0), At(4, 0),
+                true, "Rows", "r1c1 r3c1  "},
+               {"Sheet.ColSelect = True: Sheet.ProtectColumn 3, True", At(0, 1), At(0, 3),
+                false, "Columns", "r1c3   "}};
+  for (const auto& [setup, from, to, rows, count, left] : cases) {
+    grid.RunScript(std::string("Set Sheet = Grid.Sheet(0): ") + setup);
+    const int before = grid.Get(count).Int();
+    Drag(grid.Window(), from, to);
+    PressKey(VK_DELETE);
+    std::string texts;
+    for (int line = 1; line <= 3; ++line) texts += (rows ? Text(line, 1) : Text(1, line)) + ' ';
+    EXPECT_EQ(texts, left) << setup;
+    EXPECT_EQ(grid.Get(count).Int(), before - 2) << setup;
+    grid.Open({.build = GetParam()});
+    MakeEditable(grid);
+  }
+}
+
 TEST_P(TypingTest, DeletingRowsAroundAPendingRecordLeavesTheCurrentCellInTheSheet) {
   grid.Put("Rows", 6);
   grid.Put("AddRow", true);
