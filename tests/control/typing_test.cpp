@@ -214,6 +214,34 @@ TEST_P(TypingTest, TheDeleteKeyKeepsProtectedRowsAndColumns) {
   }
 }
 
+TEST_P(TypingTest, AnArrowOutOfAMergedBlockNeverStopsInAHiddenLine) {
+  const struct {
+    const char* setup;
+    POINT block;
+    UINT key;
+    const char* reached;
+  } cases[] = {{"Sheet.GroupCells 10, 4, 11, 6: Sheet.ShowColumn 4, False", At(10, 5), VK_DOWN,
+                "12,5"},
+               {"Sheet.GroupCells 10, 4, 11, 6: Sheet.ShowColumn 4, False", At(10, 5), VK_UP, "9,5"},
+               {"Sheet.GroupCells 13, 2, 14, 3: Sheet.ShowRow 13, False", At(13, 2), VK_RIGHT,
+                "14,4"},
+               {"Sheet.GroupCells 13, 2, 14, 3: Sheet.ShowRow 13, False", At(13, 2), VK_LEFT,
+                "14,1"}};
+  for (const auto& [setup, block, key, reached] : cases) {
+    grid.RunScript(std::string("Set Sheet = Grid.Sheet(0): ") + setup);
+    PumpMessages();
+    Click(grid.Window(), block);
+    PressKey(key);
+    EXPECT_EQ(Current(), reached) << setup << ", key " << key;
+    Picture::OfWindow(grid.Window()).Save("arrow-out-of-merged-block-" + std::to_string(key));
+    // What is typed goes to the cell that shows the frame.
+    TypeText("seen\r");
+    EXPECT_EQ(Text(std::stoi(reached), std::stoi(std::strchr(reached, ',') + 1)), "seen") << setup;
+    grid.Open({.build = GetParam()});
+    MakeEditable(grid);
+  }
+}
+
 TEST_P(TypingTest, DeletingRowsAroundAPendingRecordLeavesTheCurrentCellInTheSheet) {
   grid.Put("Rows", 6);
   grid.Put("AddRow", true);
