@@ -25,8 +25,8 @@ int OuterLine(const CQVGrid& grid, Axis axis, int step) {
 std::optional<int> NextLine(const CQVGrid& grid, Axis axis, int line, int step) {
   const int first = grid.FixedCount(axis);
   const int last = grid.LineCount(axis) - 1;
-  if (step > 0 ? line >= last : line <= first) return std::nullopt;
   if (grid.IsDocked(axis, line) && grid.IsDocked(axis, line + step)) return line + step;
+  if (step > 0 ? line >= last : line <= first) return std::nullopt;
   if (last < first) return std::nullopt;
   const int next = grid.Lines(axis).NextVisible(std::clamp(line + step, first, last), step);
   if (next < first || next > last) return std::nullopt;

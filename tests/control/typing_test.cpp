@@ -242,6 +242,29 @@ TEST_P(TypingTest, AnArrowOutOfAMergedBlockNeverStopsInAHiddenLine) {
   }
 }
 
+TEST_P(TypingTest, TheKeysMoveBothWaysBetweenDockedLines) {
+  grid.Put("DockedRows", 2);
+  grid.Put("DockedColumns", 2);
+  constexpr int kLast = 2147483646;
+  constexpr int kAbove = kLast - 1;
+  const std::string last = std::to_string(kLast);
+  const std::string above = std::to_string(kAbove);
+  const struct {
+    int row, column;
+    UINT key;
+    std::string reached;
+  } cases[] = {{kAbove, 2, VK_DOWN, last + ",2"},
+               {kLast, 2, VK_UP, above + ",2"},
+               {2, kAbove, VK_RIGHT, "2," + last},
+               {2, kLast, VK_LEFT, "2," + above},
+               {kAbove, kLast, VK_TAB, last + ",1"}};
+  for (const auto& [row, column, key, reached] : cases) {
+    GoTo(row, column);
+    PressKey(key);
+    EXPECT_EQ(Current(), reached) << row << ',' << column << ", key " << key;
+  }
+}
+
 TEST_P(TypingTest, DeletingRowsAroundAPendingRecordLeavesTheCurrentCellInTheSheet) {
   grid.Put("Rows", 6);
   grid.Put("AddRow", true);
