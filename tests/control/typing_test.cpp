@@ -265,6 +265,18 @@ TEST_P(TypingTest, TheKeysMoveBothWaysBetweenDockedLines) {
   }
 }
 
+TEST_P(TypingTest, ACtrlClickOnAnEmptySelectionMakesTheFirstBlock) {
+  grid.Put("SelectionMode", 3);
+  grid.Put("DefaultCellType", "CQVGridCellObject");
+  Click(grid.Window(), At(2, 2));
+  PressKey(VK_ESCAPE);
+  ASSERT_EQ(Selected(), "");
+  Click(grid.Window(), At(3, 3), kCtrl);
+  EXPECT_EQ(Selected(), "3,3-3,3");
+  Click(grid.Window(), At(5, 1), kCtrl);
+  EXPECT_EQ(Selected(), "3,3-3,3 5,1-5,1");
+}
+
 TEST_P(TypingTest, DeletingRowsAroundAPendingRecordLeavesTheCurrentCellInTheSheet) {
   grid.Put("Rows", 6);
   grid.Put("AddRow", true);
