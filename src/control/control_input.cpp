@@ -219,6 +219,7 @@ void CQVOleControl::HandleChar(const Message& message) {
 
 void CQVOleControl::HandleSetFocus(const Message& message) {
   SetHasFocus(true);
+  InvalidateRowMarks();
   if (IsCellInvalid()) return;
   RedrawSelection();
   RedrawCurrentCell();
@@ -227,6 +228,7 @@ void CQVOleControl::HandleSetFocus(const Message& message) {
 
 void CQVOleControl::HandleKillFocus(const Message& message) {
   SetHasFocus(false);
+  InvalidateRowMarks();
   if (IsCellInvalid()) return;
   HWND next = reinterpret_cast<HWND>(message.wParam);
   if (next && !IsEditMode()) {

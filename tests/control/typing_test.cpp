@@ -277,6 +277,27 @@ TEST_P(TypingTest, ACtrlClickOnAnEmptySelectionMakesTheFirstBlock) {
   EXPECT_EQ(Selected(), "3,3-3,3 5,1-5,1");
 }
 
+TEST_P(TypingTest, TheRowMarksComeAndGoWithTheFocus) {
+  grid.Put("Rows", 6);
+  grid.Put("AddRow", true);
+  grid.Put("ShowEditIndicators", true);
+  GoTo(2, 2);
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"focus-gone", [&] { SetFocus(window.Hwnd()); }},
+      {"first-click", [&] { Click(grid.Window(), At(2, 2)); }},
+      {"focus-gone-from-editor", [&] { SetFocus(window.Hwnd()); }},
+      {"focus-back", [&] { grid.Focus(); }}};
+  for (const auto& [name, step] : steps) {
+    step();
+    PumpMessages();
+    const Picture shown = Picture::OfWindow(grid.Window());
+    shown.Save(std::string("row-marks-") + name);
+    RedrawWindow(grid.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    PumpMessages();
+    EXPECT_EQ(shown.Difference(Picture::OfWindow(grid.Window())), RECT{}) << name;
+  }
+}
+
 TEST_P(TypingTest, DeletingRowsAroundAPendingRecordLeavesTheCurrentCellInTheSheet) {
   grid.Put("Rows", 6);
   grid.Put("AddRow", true);
