@@ -183,7 +183,8 @@ void CQVGrid::DeleteSelection() {
   const int sheet = ShownSheet();
   for (auto run = runs.rbegin(); run != runs.rend() && sheet == ShownSheet(); ++run) {
     const int last = std::min(run->last, LineCount(axis) - 1);
-    if (last >= run->first) DeleteLines(axis, run->first, last - run->first + 1, false, kCurrentSheet);
+    if (last >= run->first)
+      DeleteLines(axis, run->first, last - run->first + 1, false, kCurrentSheet);
   }
 
   const bool left = SetCurrentCell(kNoIndex, kNoIndex);

@@ -1,5 +1,5 @@
-// What a person types into the hosted control, in either build: none of it is lost, and the keys
-// always have a cell to go to.
+// What a person types and clicks in the hosted control, in either build: none of it is lost, the
+// keys always have a shown cell to go to, and protected lines stay.
 #include "editable_control.h"
 
 namespace qv {
@@ -155,12 +155,12 @@ TEST_P(TypingTest, AClickAwayFromTheEditorStoresWhatWasTyped) {
     const char* where;
     std::function<void()> click;
     const char* current;
-  } clicks[] = {{"right of the columns", [&] { Click(grid.Window(), rightOfColumns); }, "2,2"},
-                {"below the rows", [&] { Click(grid.Window(), belowRows); }, "2,2"},
-                {"beside the tabs", [&] { Click(grid.Window(), besideTabs); }, "2,2"},
-                {"another cell's right button", [&] { RightClick(grid.Window(), At(3, 3)); },
-                 "2,2"},
-                {"a row header", [&] { Click(grid.Window(), At(3, 0)); }, "3,1"}};
+  } clicks[] = {
+      {"right of the columns", [&] { Click(grid.Window(), rightOfColumns); }, "2,2"},
+      {"below the rows", [&] { Click(grid.Window(), belowRows); }, "2,2"},
+      {"beside the tabs", [&] { Click(grid.Window(), besideTabs); }, "2,2"},
+      {"another cell's right button", [&] { RightClick(grid.Window(), At(3, 3)); }, "2,2"},
+      {"a row header", [&] { Click(grid.Window(), At(3, 0)); }, "3,1"}};
   for (const auto& [type, typed, stored] : types) {
     grid.Put("DefaultCellType", type);
     for (const auto& [where, click, current] : clicks) {
@@ -193,13 +193,13 @@ TEST_P(TypingTest, TheDeleteKeyKeepsProtectedRowsAndColumns) {
   const struct {
     const char* setup;
     POINT from, to;  // the headers dragged over
-    bool rows;  // the first three cells down the first column, or along the first row
+    bool rows;       // the first three cells down the first column, or along the first row
     const char* count;
     const char* left;
-  } cases[] = {{"Sheet.RowSelect = True: Sheet.ProtectRow 3, True", At(2, 0), At(4, 0),
-                true, "Rows", "r1c1 r3c1  "},
-               {"Sheet.ColSelect = True: Sheet.ProtectColumn 3, True", At(0, 1), At(0, 3),
-                false, "Columns", "r1c3   "}};
+  } cases[] = {{"Sheet.RowSelect = True: Sheet.ProtectRow 3, True", At(2, 0), At(4, 0), true,
+                "Rows", "r1c1 r3c1  "},
+               {"Sheet.ColSelect = True: Sheet.ProtectColumn 3, True", At(0, 1), At(0, 3), false,
+                "Columns", "r1c3   "}};
   for (const auto& [setup, from, to, rows, count, left] : cases) {
     grid.RunScript(std::string("Set Sheet = Grid.Sheet(0): ") + setup);
     const int before = grid.Get(count).Int();
@@ -220,13 +220,11 @@ TEST_P(TypingTest, AnArrowOutOfAMergedBlockNeverStopsInAHiddenLine) {
     POINT block;
     UINT key;
     const char* reached;
-  } cases[] = {{"Sheet.GroupCells 10, 4, 11, 6: Sheet.ShowColumn 4, False", At(10, 5), VK_DOWN,
-                "12,5"},
-               {"Sheet.GroupCells 10, 4, 11, 6: Sheet.ShowColumn 4, False", At(10, 5), VK_UP, "9,5"},
-               {"Sheet.GroupCells 13, 2, 14, 3: Sheet.ShowRow 13, False", At(13, 2), VK_RIGHT,
-                "14,4"},
-               {"Sheet.GroupCells 13, 2, 14, 3: Sheet.ShowRow 13, False", At(13, 2), VK_LEFT,
-                "14,1"}};
+  } cases[] = {
+      {"Sheet.GroupCells 10, 4, 11, 6: Sheet.ShowColumn 4, False", At(10, 5), VK_DOWN, "12,5"},
+      {"Sheet.GroupCells 10, 4, 11, 6: Sheet.ShowColumn 4, False", At(10, 5), VK_UP, "9,5"},
+      {"Sheet.GroupCells 13, 2, 14, 3: Sheet.ShowRow 13, False", At(13, 2), VK_RIGHT, "14,4"},
+      {"Sheet.GroupCells 13, 2, 14, 3: Sheet.ShowRow 13, False", At(13, 2), VK_LEFT, "14,1"}};
   for (const auto& [setup, block, key, reached] : cases) {
     grid.RunScript(std::string("Set Sheet = Grid.Sheet(0): ") + setup);
     PumpMessages();
