@@ -16,9 +16,30 @@ CellPointer CurrentCellObject(CQVGrid& grid) {
 
 bool TakesInput(const CellPointer& cell) { return cell && !cell->IsProtected(); }
 
+bool HoldsFocus(HWND window) {
+  const HWND focus = GetFocus();
+  return window && focus && (focus == window || IsChild(window, focus));
+}
+
 }  // namespace
 
+HWND CQVOleControl::FocusedEditor() const {
+  const auto cell = GetActiveEditCell();
+  const HWND editor = cell ? cell->EditorWindow() : nullptr;
+  return HoldsFocus(editor) ? editor : nullptr;
+}
+
+// A click that has taken the keys from the editor, without moving to another cell, leaves the
+// cell as a move would: what was typed is stored, or refused and kept in its editor.
+void CQVOleControl::EndEditTakenByClick(HWND editor) {
+  if (!editor || !Hwnd() || HoldsFocus(editor)) return;
+  if (const auto cell = GetActiveEditCell(); cell && cell->EditorWindow() == editor) {
+    cell->EndEdit();
+  }
+}
+
 void CQVOleControl::HandleLButtonDown(const Message& message) {
+  const HWND editor = FocusedEditor();
   PassOn(message);
   if (!Hwnd()) return;
   SetCapture(Hwnd());
@@ -31,6 +52,7 @@ void CQVOleControl::HandleLButtonDown(const Message& message) {
   } else {
     RouteMouse(*this, message.id, message.Keys(), point);
   }
+  EndEditTakenByClick(editor);
 }
 
 void CQVOleControl::HandleLButtonUp(const Message& message) {
@@ -62,9 +84,12 @@ void CQVOleControl::HandleMouseMove(const Message& message) {
 }
 
 void CQVOleControl::HandleRButtonDown(const Message& message) {
+  const HWND editor = FocusedEditor();
   SetCapture(Hwnd());
   SetFocus(Hwnd());
   RouteMouse(*this, message.id, message.Keys(), message.Point());
+  EndEditTakenByClick(editor);
+  if (!Hwnd()) return;
   PassOn(message);
 }
 
@@ -194,6 +219,7 @@ void CQVOleControl::HandleChar(const Message& message) {
 
 void CQVOleControl::HandleSetFocus(const Message& message) {
   SetHasFocus(true);
+  InvalidateRowMarks();
   if (IsCellInvalid()) return;
   RedrawSelection();
   RedrawCurrentCell();
@@ -202,6 +228,7 @@ void CQVOleControl::HandleSetFocus(const Message& message) {
 
 void CQVOleControl::HandleKillFocus(const Message& message) {
   SetHasFocus(false);
+  InvalidateRowMarks();
   if (IsCellInvalid()) return;
   HWND next = reinterpret_cast<HWND>(message.wParam);
   if (next && !IsEditMode()) {

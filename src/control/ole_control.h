@@ -202,6 +202,8 @@ class CQVOleControl : public OleControl, public CQVGrid {
   void HandleSetFocus(const Message& message);
   void HandleKillFocus(const Message& message);
   void ReleaseMouse();
+  HWND FocusedEditor() const;
+  void EndEditTakenByClick(HWND editor);
 
   // control_messages.cpp
   // The handling of any control, which fires the stock events.

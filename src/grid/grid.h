@@ -604,6 +604,8 @@ class CQVGrid {
   // They also take the inversion away when the focus or a setting no longer allows it.
   void RedrawSelection();
   void RedrawCurrentCell();
+  // The row headers whose marks show only while the grid or its editor has the focus.
+  void InvalidateRowMarks();
   // What is inverted for a selection rectangle; all zero when it is off screen.
   RECT GetSelectionExtent(const CellRange& range) const;
   RECT GetSelectionScreenRect(int index) const { return GetSelectionExtent(selection_.At(index)); }

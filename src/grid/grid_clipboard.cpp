@@ -30,6 +30,31 @@ CellRange BlockAt(CellPos first, int rows, int columns) {
 }
 
 // The selected cells that take part in copying and clearing. Docked cells lie beyond the counts.
+// The runs cut around their protected lines, which the user may not delete.
+std::vector<LineRun> WithoutProtectedLines(const CQVGrid& grid, Axis axis,
+                                           const std::vector<LineRun>& runs) {
+  std::vector<LineRun> kept;
+  const CQVDataSource* source = grid.DataSource();
+  for (const LineRun run : runs) {
+    std::vector<int> locked;
+    if (source) {
+      source->ForEachLineSettings(axis, run.first, run.last, grid.ResolveSheet(kCurrentSheet),
+                                  [&](int line, const CQVCellSettings& /*settings*/) {
+                                    if (grid.IsLineProtected(axis, line)) locked.push_back(line);
+                                  });
+    }
+    std::sort(locked.begin(), locked.end());
+    int first = run.first;
+    for (const int line : locked) {
+      if (line < first || line > run.last) continue;
+      if (line > first) kept.push_back({first, line - 1});
+      first = line + 1;
+    }
+    if (first <= run.last) kept.push_back({first, run.last});
+  }
+  return kept;
+}
+
 std::vector<CellRange> SelectedBlocks(const CQVGrid& grid) {
   std::vector<CellRange> blocks = grid.GetSelection().Rects();
   for (CellRange& block : blocks) {
@@ -165,6 +190,8 @@ void CQVGrid::DeleteSelection() {
   const Axis axis = selection_.IsWhole(Axis::Row) ? Axis::Row : Axis::Column;
   std::vector<LineRun> runs = selection_.WholeRuns(axis);
   std::erase_if(runs, [&](LineRun run) { return run.first < 0 || run.first >= LineCount(axis); });
+  for (LineRun& run : runs) run.last = std::min(run.last, LineCount(axis) - 1);
+  runs = WithoutProtectedLines(*this, axis, runs);
   if (runs.empty()) return;
 
   // From the last run backwards, so that the others stay where they are. A bound sheet's records
@@ -179,7 +206,9 @@ void CQVGrid::DeleteSelection() {
   try {
     for (auto run = runs.rbegin(); run != runs.rend() && sheet == ShownSheet(); ++run) {
       const int last = std::min(run->last, LineCount(axis) - 1);
-      DeleteLines(axis, run->first, last - run->first + 1, false, kCurrentSheet);
+      if (last >= run->first) {
+        DeleteLines(axis, run->first, last - run->first + 1, false, kCurrentSheet);
+      }
     }
   } catch (...) {
     readAgain();

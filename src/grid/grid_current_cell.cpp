@@ -102,7 +102,12 @@ void CQVGrid::OnSelChange(int& row, int& /*column*/) {
 
 void CQVGrid::SetActiveCell(CQVGridCellObject* cell) { current_.activeCell = Watch(cell); }
 
-void CQVGrid::SetActiveEditCell(CQVGridCellObject* cell) { current_.editCell = Watch(cell); }
+void CQVGrid::SetActiveEditCell(CQVGridCellObject* cell) {
+  const bool hadEditor = GetActiveEditCell() != nullptr;
+  current_.editCell = Watch(cell);
+  // Without the focus, an open editor is what keeps the row marks.
+  if (!HasFocus() && hadEditor != (cell != nullptr)) InvalidateRowMarks();
+}
 
 void CQVGrid::ForgetCurrentCellObject(const CQVGridCellObject& cell) {
   if (GetActiveCell().get() == &cell) current_.activeCell.reset();

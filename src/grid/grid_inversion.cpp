@@ -99,6 +99,15 @@ void CQVGrid::RedrawCurrentCell() {
   surface_.currentCell.Show(std::move(region), GetGridDC());
 }
 
+void CQVGrid::InvalidateRowMarks() {
+  if (!settings_.showEditIndicators || FixedCount(Axis::Column) == 0) return;
+  const int last = LineCount(Axis::Row) - 1;
+  // The current row, the add row and the record being added in the row above it.
+  for (const int row : {CurrentRow(), last - 1, last}) {
+    if (row >= 0) InvalidateCell(row, 0);
+  }
+}
+
 void CQVGrid::DrawDropFeedback(const std::optional<RECT>& rect) {
   if (rect == surface_.dropFeedback) return;
   FlipDropFeedback(*this, GetGridDC(), std::exchange(surface_.dropFeedback, rect));

@@ -25,8 +25,8 @@ int OuterLine(const CQVGrid& grid, Axis axis, int step) {
 std::optional<int> NextLine(const CQVGrid& grid, Axis axis, int line, int step) {
   const int first = grid.FixedCount(axis);
   const int last = grid.LineCount(axis) - 1;
-  if (step > 0 ? line >= last : line <= first) return std::nullopt;
   if (grid.IsDocked(axis, line) && grid.IsDocked(axis, line + step)) return line + step;
+  if (step > 0 ? line >= last : line <= first) return std::nullopt;
   if (last < first) return std::nullopt;
   const int next = grid.Lines(axis).NextVisible(std::clamp(line + step, first, last), step);
   if (next < first || next > last) return std::nullopt;
@@ -111,6 +111,19 @@ std::optional<CellPos> KeyNavigator::FirstUnprotectedCell(const CQVGrid& grid) {
 }
 
 std::optional<KeyMove> KeyNavigator::Step(CellPos from) const {
+  std::optional<KeyMove> move = LineStep(from);
+  if (!move || move->leavesGrid || shift_) return move;
+  // A step keeps the line that it does not cross, which in a merged block can be a hidden one.
+  for (const Axis axis : kAxes) {
+    const int line = move->target[axis];
+    if (line >= grid_.FixedCount(axis) && line < grid_.LineCount(axis)) {
+      move->target[axis] = LandingLine(grid_, axis, line, 1);
+    }
+  }
+  return move;
+}
+
+std::optional<KeyMove> KeyNavigator::LineStep(CellPos from) const {
   if (key_ == VK_TAB) return Tab(from);
   for (const Axis axis : kAxes) {
     if (grid_.LineCount(axis) <= grid_.FixedCount(axis)) return std::nullopt;

@@ -34,7 +34,9 @@ class KeyNavigator {
   static std::optional<CellPos> FirstUnprotectedCell(const CQVGrid& grid);
 
  private:
+  // Never onto a hidden line.
   std::optional<KeyMove> Step(CellPos from) const;
+  std::optional<KeyMove> LineStep(CellPos from) const;
   KeyMove Arrow(CellPos from, Axis axis, int step) const;
   KeyMove Extend(Axis axis, int step) const;
   KeyMove Page(CellPos from, int step) const;

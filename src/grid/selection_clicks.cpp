@@ -75,7 +75,11 @@ void SelectionGestures::SelectCellExtended(CellPos cell, UINT keys, PerAxis<Scro
     return;
   }
 
-  if (modifier != MK_CONTROL) selection_.Clear();
+  // A host walking the blocks from the first must meet only real ones, so a Ctrl+click on an
+  // empty selection replaces its placeholder.
+  if (modifier != MK_CONTROL || selection_.FirstInUse() == Selection::kPlaceholder) {
+    selection_.Clear();
+  }
   grid_.SetSelectionRect(range, cell, selection_.Count(), false);
   Redraw();
   for (const Axis axis : kAxes) BringIntoView(axis, cell[axis], scroll[axis]);

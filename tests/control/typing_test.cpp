@@ -1,5 +1,5 @@
-// What a person types into the hosted control, in either build: none of it is lost, and the keys
-// always have a cell to go to.
+// What a person types and clicks in the hosted control, in either build: none of it is lost, the
+// keys always have a shown cell to go to, and protected lines stay.
 #include "editable_control.h"
 
 namespace qv {
@@ -131,6 +131,168 @@ TEST_P(TypingTest, TheKeysLeaveAProtectedCurrentCellAsAnyOther) {
     // A new control, since a cell unprotected again would keep its own setting.
     grid.Open({.build = GetParam()});
     MakeEditable(grid);
+  }
+}
+
+TEST_P(TypingTest, AClickAwayFromTheEditorStoresWhatWasTyped) {
+  grid.Put("Rows", 5);
+  grid.Put("Columns", 3);
+  grid.Put("ShowTabs", true);
+  PumpMessages();
+  const POINT rightOfColumns{HeaderWidth() + 3 * kColumnWidth + 40, At(2, 2).y};
+  const POINT belowRows{At(2, 2).x, 8 * kRowHeight};
+  const POINT besideTabs{HeaderWidth() + 130, 292};
+  const struct {
+    const char* type;
+    const char* typed;
+    const char* stored;
+  } types[] = {{"CQVEditCell", "hello", "hello"},
+               {"CQVIntCell", "42", "42"},
+               {"CQVFloatCell", "45", "45"},
+               {"CQVSpinBtnCell", "7", "7"}};
+  // A row header that does not select the row only moves the current cell.
+  const struct {
+    const char* where;
+    std::function<void()> click;
+    const char* current;
+  } clicks[] = {
+      {"right of the columns", [&] { Click(grid.Window(), rightOfColumns); }, "2,2"},
+      {"below the rows", [&] { Click(grid.Window(), belowRows); }, "2,2"},
+      {"beside the tabs", [&] { Click(grid.Window(), besideTabs); }, "2,2"},
+      {"another cell's right button", [&] { RightClick(grid.Window(), At(3, 3)); }, "2,2"},
+      {"a row header", [&] { Click(grid.Window(), At(3, 0)); }, "3,1"}};
+  for (const auto& [type, typed, stored] : types) {
+    grid.Put("DefaultCellType", type);
+    for (const auto& [where, click, current] : clicks) {
+      Cell(2, 2).Put("Text", "1");
+      GoTo(2, 2);
+      TypeText(typed);
+      click();
+      EXPECT_EQ(Text(2, 2), stored) << type << ", " << where;
+      EXPECT_EQ(Current(), current) << type << ", " << where;
+      // The keys after the click start from the stored text.
+      GoTo(2, 2);
+      PressKey(VK_F2);
+      EXPECT_EQ(Focused(), stored) << type << ", " << where;
+      PressKey(VK_ESCAPE);
+    }
+  }
+
+  // Text that is refused keeps its editor and the keys, as on leaving the cell.
+  grid.Put("DefaultCellType", "CQVEditCell");
+  grid.On("OnValidateCell", [](Event& event) { event.Set(4, false); });
+  Cell(2, 2).Put("Text", "1");
+  GoTo(2, 2);
+  TypeText("bad");
+  Click(grid.Window(), rightOfColumns);
+  EXPECT_EQ(Focused(), "bad");
+  EXPECT_EQ(Text(2, 2), "1");
+}
+
+TEST_P(TypingTest, TheDeleteKeyKeepsProtectedRowsAndColumns) {
+  const struct {
+    const char* setup;
+    POINT from, to;  // the headers dragged over
+    bool rows;       // the first three cells down the first column, or along the first row
+    const char* count;
+    const char* left;
+  } cases[] = {{"Sheet.RowSelect = True: Sheet.ProtectRow 3, True", At(2, 0), At(4, 0), true,
+                "Rows", "r1c1 r3c1  "},
+               {"Sheet.ColSelect = True: Sheet.ProtectColumn 3, True", At(0, 1), At(0, 3), false,
+                "Columns", "r1c3   "}};
+  for (const auto& [setup, from, to, rows, count, left] : cases) {
+    grid.RunScript(std::string("Set Sheet = Grid.Sheet(0): ") + setup);
+    const int before = grid.Get(count).Int();
+    Drag(grid.Window(), from, to);
+    PressKey(VK_DELETE);
+    std::string texts;
+    for (int line = 1; line <= 3; ++line) texts += (rows ? Text(line, 1) : Text(1, line)) + ' ';
+    EXPECT_EQ(texts, left) << setup;
+    EXPECT_EQ(grid.Get(count).Int(), before - 2) << setup;
+    grid.Open({.build = GetParam()});
+    MakeEditable(grid);
+  }
+}
+
+TEST_P(TypingTest, AnArrowOutOfAMergedBlockNeverStopsInAHiddenLine) {
+  const struct {
+    const char* setup;
+    POINT block;
+    UINT key;
+    const char* reached;
+  } cases[] = {
+      {"Sheet.GroupCells 10, 4, 11, 6: Sheet.ShowColumn 4, False", At(10, 5), VK_DOWN, "12,5"},
+      {"Sheet.GroupCells 10, 4, 11, 6: Sheet.ShowColumn 4, False", At(10, 5), VK_UP, "9,5"},
+      {"Sheet.GroupCells 13, 2, 14, 3: Sheet.ShowRow 13, False", At(13, 2), VK_RIGHT, "14,4"},
+      {"Sheet.GroupCells 13, 2, 14, 3: Sheet.ShowRow 13, False", At(13, 2), VK_LEFT, "14,1"}};
+  for (const auto& [setup, block, key, reached] : cases) {
+    grid.RunScript(std::string("Set Sheet = Grid.Sheet(0): ") + setup);
+    PumpMessages();
+    Click(grid.Window(), block);
+    PressKey(key);
+    EXPECT_EQ(Current(), reached) << setup << ", key " << key;
+    Picture::OfWindow(grid.Window()).Save("arrow-out-of-merged-block-" + std::to_string(key));
+    // What is typed goes to the cell that shows the frame.
+    TypeText("seen\r");
+    EXPECT_EQ(Text(std::stoi(reached), std::stoi(std::strchr(reached, ',') + 1)), "seen") << setup;
+    grid.Open({.build = GetParam()});
+    MakeEditable(grid);
+  }
+}
+
+TEST_P(TypingTest, TheKeysMoveBothWaysBetweenDockedLines) {
+  grid.Put("DockedRows", 2);
+  grid.Put("DockedColumns", 2);
+  constexpr int kLast = 2147483646;
+  constexpr int kAbove = kLast - 1;
+  const std::string last = std::to_string(kLast);
+  const std::string above = std::to_string(kAbove);
+  const struct {
+    int row, column;
+    UINT key;
+    std::string reached;
+  } cases[] = {{kAbove, 2, VK_DOWN, last + ",2"},
+               {kLast, 2, VK_UP, above + ",2"},
+               {2, kAbove, VK_RIGHT, "2," + last},
+               {2, kLast, VK_LEFT, "2," + above},
+               {kAbove, kLast, VK_TAB, last + ",1"}};
+  for (const auto& [row, column, key, reached] : cases) {
+    GoTo(row, column);
+    PressKey(key);
+    EXPECT_EQ(Current(), reached) << row << ',' << column << ", key " << key;
+  }
+}
+
+TEST_P(TypingTest, ACtrlClickOnAnEmptySelectionMakesTheFirstBlock) {
+  grid.Put("SelectionMode", 3);
+  grid.Put("DefaultCellType", "CQVGridCellObject");
+  Click(grid.Window(), At(2, 2));
+  PressKey(VK_ESCAPE);
+  ASSERT_EQ(Selected(), "");
+  Click(grid.Window(), At(3, 3), kCtrl);
+  EXPECT_EQ(Selected(), "3,3-3,3");
+  Click(grid.Window(), At(5, 1), kCtrl);
+  EXPECT_EQ(Selected(), "3,3-3,3 5,1-5,1");
+}
+
+TEST_P(TypingTest, TheRowMarksComeAndGoWithTheFocus) {
+  grid.Put("Rows", 6);
+  grid.Put("AddRow", true);
+  grid.Put("ShowEditIndicators", true);
+  GoTo(2, 2);
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"focus-gone", [&] { SetFocus(window.Hwnd()); }},
+      {"first-click", [&] { Click(grid.Window(), At(2, 2)); }},
+      {"focus-gone-from-editor", [&] { SetFocus(window.Hwnd()); }},
+      {"focus-back", [&] { grid.Focus(); }}};
+  for (const auto& [name, step] : steps) {
+    step();
+    PumpMessages();
+    const Picture shown = Picture::OfWindow(grid.Window());
+    shown.Save(std::string("row-marks-") + name);
+    RedrawWindow(grid.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    PumpMessages();
+    EXPECT_EQ(shown.Difference(Picture::OfWindow(grid.Window())), RECT{}) << name;
   }
 }
 
