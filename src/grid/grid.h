@@ -320,6 +320,11 @@ class CQVGrid {
   virtual std::shared_ptr<ArchiveObject> GetCellExtraData(int row, int column);
   CQVDateTime GetCellDateTime(int row, int column);
   virtual void StoreCellText(int row, int column, const std::string& text);
+  // Stores as StoreCellText does, and says whether the store took the text.
+  bool StoreCellTextKept(int row, int column, const std::string& text);
+  // Tells the refusal left in the data source's error record by a store to that cell: in the
+  // batch's message when one runs, at once otherwise.
+  void TellStoreRefusal(CellPos cell);
   void SetCellInt(int row, int column, int value);
   void SetCellDouble(int row, int column, double value);
   void SetCellDateTime(int row, int column, const CQVDateTime& value);

@@ -132,8 +132,23 @@ const DataError* CQVGrid::NoteStoreError() {
 void CQVGrid::StoreCellText(int row, int column, const std::string& text) {
   if (dataSource_ == nullptr) return;
   dataSource_->SetCellText(row, column, text, CurrentSheet());
+  TellStoreRefusal({row, column});
+}
+
+bool CQVGrid::StoreCellTextKept(int row, int column, const std::string& text) {
+  if (dataSource_ == nullptr) return false;
+  const std::size_t before = refusals_ ? refusals_->size() : 0;
+  dataSource_->ClearLastDataError();
+  StoreCellText(row, column, text);
+  const bool listed = refusals_ && refusals_->size() > before;
+  return !listed && !(dataSource_ != nullptr && dataSource_->GetLastDataError());
+}
+
+void CQVGrid::TellStoreRefusal(CellPos cell) {
+  if (dataSource_ == nullptr) return;
   const std::optional<DataError>& error = dataSource_->GetLastDataError();
   if (!error) return;
+  const auto [row, column] = cell;
   if (refusals_) {
     refusals_->push_back({{row, column}, error->message});
     dataSource_->ClearLastDataError();

@@ -282,6 +282,26 @@ TEST_P(OdbcWriting, SeekAndReplaceAllReadOnThroughEveryRecord) {
   }
 }
 
+TEST_P(OdbcWriting, ReplaceAllCountsOnlyTheRecordsThatTookTheTextAndTellsTheRefusalsOnce) {
+  db.Run("CREATE TABLE t(id INTEGER PRIMARY KEY, name VARCHAR(12) CHECK (id > 150 OR name <> 'y'))");
+  db.Run(InsertNumbered("t", 300));
+  for (const bool callBack : {false, true}) {
+    SCOPED_TRACE(callBack);
+    db.Run("UPDATE t SET name = 'x' WHERE id % 10 = 0");
+    Bind("SELECT * FROM t ORDER BY id");
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(grid.Call("Replace", "x", "y", &row, &column, true, false, true, 0, false, true,
+                        callBack),
+              15);
+    const std::string refused = OneMessage();
+    EXPECT_THAT(refused, HasSubstr("Row 10, column 2 (name)"));
+    EXPECT_THAT(refused, HasSubstr("and 3 more."));
+    EXPECT_EQ(db.Show("SELECT COUNT(*), MIN(id) FROM t WHERE name = 'y'"), "15,160");
+    EXPECT_EQ(db.Show("SELECT COUNT(*), MAX(id) FROM t WHERE name = 'x'"), "15,150");
+  }
+}
+
 TEST_P(OdbcWriting, RowsAreNotAppendedToABoundSheet) {
   MakeNumbered(4);
   Bind("t");
