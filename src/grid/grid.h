@@ -2,6 +2,7 @@
 // control, the popup grids and the printer grid derive from it and override its host hooks.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1005,6 +1006,7 @@ class CQVGrid {
   };
   std::optional<std::vector<Refusal>> refusals_;  // While a batch of stores runs.
   int storeBatchDepth_ = 0;
+  std::uint64_t storesRefused_ = 0;  // Tells a store's caller whether it was refused.
   AddRowState addRow_;
   KeptRequests requests_;
 };

@@ -137,20 +137,21 @@ void CQVGrid::StoreCellText(int row, int column, const std::string& text) {
 
 bool CQVGrid::StoreCellTextKept(int row, int column, const std::string& text) {
   if (dataSource_ == nullptr) return false;
-  const std::size_t before = refusals_ ? refusals_->size() : 0;
+  const std::uint64_t before = storesRefused_;
   dataSource_->ClearLastDataError();
   StoreCellText(row, column, text);
-  const bool listed = refusals_ && refusals_->size() > before;
-  return !listed && !(dataSource_ != nullptr && dataSource_->GetLastDataError());
+  return storesRefused_ == before;
 }
 
 void CQVGrid::TellStoreRefusal(CellPos cell) {
   if (dataSource_ == nullptr) return;
   const std::optional<DataError>& error = dataSource_->GetLastDataError();
   if (!error) return;
+  ++storesRefused_;
   const auto [row, column] = cell;
   if (refusals_) {
-    refusals_->push_back({{row, column}, error->message});
+    // One that the user has been shown already is not told again.
+    if (!error->reported) refusals_->push_back({{row, column}, error->message});
     dataSource_->ClearLastDataError();
     return;
   }
