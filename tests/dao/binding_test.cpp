@@ -1,3 +1,6 @@
+#include <functional>
+#include <utility>
+
 #include "binding/dao/dao_data_source.h"
 #include "dao/dao_fixture.h"
 #include "grid/clipboard.h"
@@ -151,14 +154,21 @@ TEST_F(DaoTest, SeparatelySelectedRowsDeleteTheirOwnRecordsWhenTheOrderChanges) 
 TEST_F(DaoTest, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
   db.Run(InsertNumbered("t", 300));
   grid.Put("AddRow", true);
-  Bind("t");
-  GoTo(1, 2);
-  PressKey(VK_END, kCtrl);
-  TypeText("new");
-  GoTo(1, 1);
-  EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
-            "61,n61 300,n300 301,new");
-  EXPECT_EQ(Rows(), 303);
+  const auto table = [&] { Bind("t", Kind::TableDef, RecordsetType::Table); };
+  const std::pair<const char*, std::function<void()>> bindings[] = {{"dynaset", [&] { Bind("t"); }},
+                                                                    {"table", table}};
+  for (const auto& [name, bind] : bindings) {
+    SCOPED_TRACE(name);
+    db.Run("DELETE FROM t WHERE id > 300");
+    bind();
+    GoTo(1, 2);
+    PressKey(VK_END, kCtrl);
+    TypeText("new");
+    GoTo(1, 1);
+    EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
+              "61,n61 300,n300 301,new");
+    EXPECT_EQ(Rows(), 303);
+  }
 }
 
 TEST_F(DaoTest, RowsAreNotAppendedToABoundSheet) {
