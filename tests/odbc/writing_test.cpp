@@ -1,3 +1,4 @@
+#include "framework/archive/file.h"
 #include "grid/clipboard.h"
 #include "odbc/odbc_fixture.h"
 
@@ -310,6 +311,26 @@ TEST_P(OdbcWriting, RowsAreNotAppendedToABoundSheet) {
   Sheet().Put("NumRows", 9);
   EXPECT_EQ(Rows(), 5);
   EXPECT_EQ(ColumnText(2) + " " + db.Show("SELECT COUNT(*) FROM t"), "n1 n2 n3 n4 4");
+}
+
+TEST_P(OdbcWriting, ImportingMoreLinesThanRecordsChangesTheRecordsAndAddsNoRows) {
+  const std::string path = folder.Path("lines.txt");
+  const std::string lines = "1,a\n2,b\n3,c\n4,d\n5,e\n6,f";
+  WriteFileBytes(path, std::vector<std::uint8_t>(lines.begin(), lines.end()));
+  for (const bool callBack : {false, true}) {
+    SCOPED_TRACE(callBack);
+    db.Run("DROP TABLE IF EXISTS t");
+    MakeNumbered(4);
+    Bind("t");
+    EXPECT_EQ(Sheet().Call("Import", path, ",", "\n", false, false, false, false, false, false,
+                           callBack),
+              5);
+    const std::string refused = OneMessage();
+    EXPECT_THAT(refused, HasSubstr("Row 5, column 1"));
+    EXPECT_THAT(refused, HasSubstr("Row 6, column 2"));
+    EXPECT_EQ(Rows(), 5);
+    EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,a 2,b 3,c 4,d");
+  }
 }
 
 TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
