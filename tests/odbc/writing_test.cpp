@@ -333,6 +333,27 @@ TEST_P(OdbcWriting, ImportingMoreLinesThanRecordsChangesTheRecordsAndAddsNoRows)
   }
 }
 
+TEST_P(OdbcWriting, ASelectionDeletedInsideTheDeletionOfAnotherLeavesBothTheirOwnRecords) {
+  MakeNumbered(30);
+  Bind("SELECT * FROM t ORDER BY id");
+  Set(1, 1, "100");  // Record 1 moves to the end once the records are read again.
+  bool nested = false;
+  grid.On("OnDeleteRow", [&](Event&) {
+    if (std::exchange(nested, true)) return;
+    Sheet().Call("Row", 25).Call("Select", true);
+    Sheet().Call("Row", 27).Call("Select", false);
+    SendMessage(grid.Window(), WM_KEYDOWN, VK_DELETE, 0);
+  });
+  Sheet().Call("Row", 5).Call("Select", true);
+  Sheet().Call("Row", 20).Call("Select", false);
+  grid.Focus();
+  PressKey(VK_DELETE);
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(db.Show("SELECT id FROM t WHERE id IN (4, 5, 6, 19, 20, 21, 25, 26, 27, 28) ORDER BY id"),
+            "4 6 19 21 26 28");
+  EXPECT_EQ(Rows(), 27);
+}
+
 TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
   MakeNumbered(200);
   Bind("SELECT * FROM t ORDER BY id");
