@@ -174,7 +174,8 @@ void CQVGrid::EndStoreBatch(bool tell) {
   if (dataSource_ != nullptr) dataSource_->HoldMessages(false);
   const std::vector<Refusal> refused =
       std::exchange(refusals_, std::nullopt).value_or(std::vector<Refusal>{});
-  if (!tell || refused.empty() || !Hwnd()) return;
+  // Without a window of its own the grid still tells them, in a box that has no owner.
+  if (!tell || refused.empty()) return;
   constexpr std::size_t kMostListed = 12;
   std::string text = "These changes were refused; the cells keep what they had:";
   for (std::size_t i = 0; i < refused.size() && i < kMostListed; ++i) {
