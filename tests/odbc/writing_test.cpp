@@ -232,6 +232,27 @@ TEST_P(OdbcWriting, TheAddRowInsertsEveryBoundColumnOnceItIsRight) {
   EXPECT_EQ(ColumnText(3) + " " + db.Show("SELECT COUNT(*) FROM t"), "a b - 2");
 }
 
+TEST_P(OdbcWriting, ATrackbarDraggedInTheAddRowAddsARecordWithItsValue) {
+  db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
+         " PRIMARY KEY, n INTEGER)");
+  db.Run("INSERT INTO t(n) VALUES (5)");
+  grid.Put("AddRow", true);
+  Bind("t");
+  constexpr int kTrackBar = 18;
+  constexpr int kPixels = 0;
+  Sheet().Call("Column", 2).Put("CellType", kTrackBar);
+  const auto size = [&](const char* member, int line) {
+    return Sheet().Call(member, line, kPixels).Int();
+  };
+  const int left = size("GetColWidth", 0) + size("GetColWidth", 1);
+  const int middle = size("GetRowHeight", 0) + size("GetRowHeight", 1) + size("GetRowHeight", 2) / 2;
+  Drag(grid.Window(), {left + 7, middle}, {left + size("GetColWidth", 2) - 2, middle});
+  GoTo(1, 1);
+  ExpectNoMessage();
+  EXPECT_EQ(db.Show("SELECT n FROM t ORDER BY id"), "5 100");
+  EXPECT_EQ(Rows(), 4);
+}
+
 TEST_P(OdbcWriting, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
   db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
          " PRIMARY KEY, name TEXT)");
