@@ -245,7 +245,8 @@ TEST_P(OdbcWriting, ATrackbarDraggedInTheAddRowAddsARecordWithItsValue) {
     return Sheet().Call(member, line, kPixels).Int();
   };
   const int left = size("GetColWidth", 0) + size("GetColWidth", 1);
-  const int middle = size("GetRowHeight", 0) + size("GetRowHeight", 1) + size("GetRowHeight", 2) / 2;
+  const int middle =
+      size("GetRowHeight", 0) + size("GetRowHeight", 1) + size("GetRowHeight", 2) / 2;
   Drag(grid.Window(), {left + 7, middle}, {left + size("GetColWidth", 2) - 2, middle});
   GoTo(1, 1);
   ExpectNoMessage();
@@ -305,7 +306,8 @@ TEST_P(OdbcWriting, SeekAndReplaceAllReadOnThroughEveryRecord) {
 }
 
 TEST_P(OdbcWriting, ReplaceAllCountsOnlyTheRecordsThatTookTheTextAndTellsTheRefusalsOnce) {
-  db.Run("CREATE TABLE t(id INTEGER PRIMARY KEY, name VARCHAR(12) CHECK (id > 150 OR name <> 'y'))");
+  db.Run(
+      "CREATE TABLE t(id INTEGER PRIMARY KEY, name VARCHAR(12) CHECK (id > 150 OR name <> 'y'))");
   db.Run(InsertNumbered("t", 300));
   for (const bool callBack : {false, true}) {
     SCOPED_TRACE(callBack);
@@ -313,9 +315,9 @@ TEST_P(OdbcWriting, ReplaceAllCountsOnlyTheRecordsThatTookTheTextAndTellsTheRefu
     Bind("SELECT * FROM t ORDER BY id");
     int row = 0;
     int column = 0;
-    EXPECT_EQ(grid.Call("Replace", "x", "y", &row, &column, true, false, true, 0, false, true,
-                        callBack),
-              15);
+    EXPECT_EQ(
+        grid.Call("Replace", "x", "y", &row, &column, true, false, true, 0, false, true, callBack),
+        15);
     const std::string refused = OneMessage();
     EXPECT_THAT(refused, HasSubstr("Row 10, column 2 (name)"));
     EXPECT_THAT(refused, HasSubstr("and 3 more."));
@@ -343,9 +345,9 @@ TEST_P(OdbcWriting, ImportingMoreLinesThanRecordsChangesTheRecordsAndAddsNoRows)
     db.Run("DROP TABLE IF EXISTS t");
     MakeNumbered(4);
     Bind("t");
-    EXPECT_EQ(Sheet().Call("Import", path, ",", "\n", false, false, false, false, false, false,
-                           callBack),
-              5);
+    EXPECT_EQ(
+        Sheet().Call("Import", path, ",", "\n", false, false, false, false, false, false, callBack),
+        5);
     const std::string refused = OneMessage();
     EXPECT_THAT(refused, HasSubstr("Row 5, column 1"));
     EXPECT_THAT(refused, HasSubstr("Row 6, column 2"));
@@ -370,8 +372,9 @@ TEST_P(OdbcWriting, ASelectionDeletedInsideTheDeletionOfAnotherLeavesBothTheirOw
   grid.Focus();
   PressKey(VK_DELETE);
   EXPECT_TRUE(nested);
-  EXPECT_EQ(db.Show("SELECT id FROM t WHERE id IN (4, 5, 6, 19, 20, 21, 25, 26, 27, 28) ORDER BY id"),
-            "4 6 19 21 26 28");
+  EXPECT_EQ(
+      db.Show("SELECT id FROM t WHERE id IN (4, 5, 6, 19, 20, 21, 25, 26, 27, 28) ORDER BY id"),
+      "4 6 19 21 26 28");
   EXPECT_EQ(Rows(), 27);
 }
 
