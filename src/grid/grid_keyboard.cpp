@@ -80,7 +80,7 @@ bool ReadOnFor(CQVGrid& grid, UINT key, int held, int row) {
   };
   if ((held & kCtrlHeld) != 0 && (key == VK_END || key == VK_DOWN)) {
     // A source that cannot go to its last record at once is read through block by block.
-    if (!source->FillCache(sheet)) {
+    if (!source->FillCache(sheet) && !grid.GetAddRowState().active) {
       while (readAfterLast()) {
       }
     }
