@@ -3,6 +3,7 @@
 
 #include "binding/dao/dao_data_source.h"
 #include "dao/dao_fixture.h"
+#include "framework/archive/file.h"
 #include "grid/clipboard.h"
 
 namespace qv {
@@ -169,6 +170,30 @@ TEST_F(DaoTest, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
               "61,n61 300,n300 301,new");
     EXPECT_EQ(Rows(), 303);
   }
+}
+
+TEST_F(DaoTest, ReplaceAllCountsNoRefusedRecordAndTellsTheRefusalsOnce) {
+  db.Run(InsertNumbered("t", 20));
+  db.Run("UPDATE t SET name = 'x' WHERE id % 5 = 0");
+  Bind("t");
+  int row = 0;
+  int column = 0;
+  EXPECT_EQ(
+      grid.Call("Replace", "x", "bad", &row, &column, true, false, true, 0, false, true, false), 0);
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 20, column 2 (name)"));
+  EXPECT_EQ(db.Show("SELECT COUNT(*) FROM t WHERE name = 'x'"), "4");
+}
+
+TEST_F(DaoTest, ImportingMoreLinesThanRecordsChangesTheRecordsAndAddsNoRows) {
+  db.Run(InsertNumbered("t", 4));
+  const std::string path = folder.Path("lines.txt");
+  const std::string lines = "1,a\n2,b\n3,c\n4,d\n5,e";
+  WriteFileBytes(path, std::vector<std::uint8_t>(lines.begin(), lines.end()));
+  Bind("t");
+  Sheet().Call("Import", path, ",", "\n", false, false, false, false, false, false, false);
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 5, column 2"));
+  EXPECT_EQ(Rows(), 5);
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,a 2,b 3,c 4,d");
 }
 
 TEST_F(DaoTest, RowsAreNotAppendedToABoundSheet) {
