@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "binding/database_recordset.h"
 #include "model/cell_data_map.h"
@@ -99,7 +100,10 @@ class DatabaseDataSource : public CCellDataMap {
   static void Requery(const BoundSheet& bound);
 
   int readAheadMargin_;
-  std::optional<HeldDeletions> held_;
+  // Deletions may nest, when a host's handler deletes a selection inside another; the sheets are
+  // read again when the outermost ends.
+  std::vector<HeldDeletions> held_;
+  int deletionDepth_ = 0;
 };
 
 }  // namespace qv

@@ -150,8 +150,10 @@ bool DatabaseDataSource::DeleteRows(int row, int count, int sheet) {
     Requery(bound);
     return complete;
   }
-  if (held_ && held_->sheet.lock() == bound.sheet) {
-    if (!held_->pending) held_ = HeldDeletions{bound.sheet, loaded, true, {row, 0}};
+  const auto held = std::ranges::find_if(
+      held_, [&](const HeldDeletions& entry) { return entry.sheet.lock() == bound.sheet; });
+  if (held != held_.end()) {
+    if (!held->pending) *held = HeldDeletions{bound.sheet, loaded, true, {row, 0}};
     return complete;
   }
   FinishDeletions(bound, loaded, {row, 0});
@@ -170,15 +172,25 @@ void DatabaseDataSource::FinishDeletions(const BoundSheet& bound, int loaded, Ce
 }
 
 void DatabaseDataSource::BeginRowDeletions(int sheet) {
-  held_.reset();
-  if (const BoundSheet bound = Bound(sheet)) held_ = HeldDeletions{bound.sheet, 0, false, {}};
+  if (deletionDepth_++ == 0) held_.clear();
+  const BoundSheet bound = Bound(sheet);
+  if (!bound || std::ranges::any_of(held_, [&](const HeldDeletions& entry) {
+        return entry.sheet.lock() == bound.sheet;
+      })) {
+    return;
+  }
+  held_.push_back(HeldDeletions{bound.sheet, 0, false, {}});
 }
 
-void DatabaseDataSource::EndRowDeletions(int sheet) {
-  const std::optional<HeldDeletions> held = std::exchange(held_, std::nullopt);
-  const BoundSheet bound = Bound(sheet);
-  if (!held || !held->pending || !bound || held->sheet.lock() != bound.sheet) return;
-  FinishDeletions(bound, held->loaded, held->first);
+void DatabaseDataSource::EndRowDeletions(int /*sheet*/) {
+  if (deletionDepth_ == 0 || --deletionDepth_ > 0) return;
+  // Each sheet is found again: the host may have moved or removed it meanwhile.
+  for (const HeldDeletions& held : std::exchange(held_, {})) {
+    const std::shared_ptr<CSheet> sheet = held.sheet.lock();
+    if (!held.pending || !sheet || sheet->Owner() != this) continue;
+    const BoundSheet bound = Bound(IndexOf(*sheet));
+    if (bound && bound.sheet == sheet) FinishDeletions(bound, held.loaded, held.first);
+  }
 }
 
 }  // namespace qv

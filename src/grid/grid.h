@@ -2,6 +2,7 @@
 // control, the popup grids and the printer grid derive from it and override its host hooks.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -325,6 +326,11 @@ class CQVGrid {
   virtual std::shared_ptr<ArchiveObject> GetCellExtraData(int row, int column);
   CQVDateTime GetCellDateTime(int row, int column);
   virtual void StoreCellText(int row, int column, const std::string& text);
+  // Stores as StoreCellText does, and says whether the store took the text.
+  bool StoreCellTextKept(int row, int column, const std::string& text);
+  // Tells the refusal left in the data source's error record by a store to that cell: in the
+  // batch's message when one runs, at once otherwise.
+  void TellStoreRefusal(CellPos cell);
   void SetCellInt(int row, int column, int value);
   void SetCellDouble(int row, int column, double value);
   void SetCellDateTime(int row, int column, const CQVDateTime& value);
@@ -1044,6 +1050,7 @@ class CQVGrid {
   };
   std::optional<std::vector<Refusal>> refusals_;  // While a batch of stores runs.
   int storeBatchDepth_ = 0;
+  std::uint64_t storesRefused_ = 0;  // Tells a store's caller whether it was refused.
   AddRowState addRow_;
   KeptRequests requests_;
 };

@@ -134,10 +134,26 @@ const DataError* CQVGrid::NoteStoreError() {
 void CQVGrid::StoreCellText(int row, int column, const std::string& text) {
   if (dataSource_ == nullptr) return;
   dataSource_->SetCellText(row, column, text, CurrentSheet());
+  TellStoreRefusal({row, column});
+}
+
+bool CQVGrid::StoreCellTextKept(int row, int column, const std::string& text) {
+  if (dataSource_ == nullptr) return false;
+  const std::uint64_t before = storesRefused_;
+  dataSource_->ClearLastDataError();
+  StoreCellText(row, column, text);
+  return storesRefused_ == before;
+}
+
+void CQVGrid::TellStoreRefusal(CellPos cell) {
+  if (dataSource_ == nullptr) return;
   const std::optional<DataError>& error = dataSource_->GetLastDataError();
   if (!error) return;
+  ++storesRefused_;
+  const auto [row, column] = cell;
   if (refusals_) {
-    refusals_->push_back({{row, column}, error->message});
+    // One that the user has been shown already is not told again.
+    if (!error->reported) refusals_->push_back({{row, column}, error->message});
     dataSource_->ClearLastDataError();
     return;
   }
@@ -160,7 +176,8 @@ void CQVGrid::EndStoreBatch(bool tell) {
   if (dataSource_ != nullptr) dataSource_->HoldMessages(false);
   const std::vector<Refusal> refused =
       std::exchange(refusals_, std::nullopt).value_or(std::vector<Refusal>{});
-  if (!tell || refused.empty() || !Hwnd()) return;
+  // Without a window of its own the grid still tells them, in a box that has no owner.
+  if (!tell || refused.empty()) return;
   constexpr std::size_t kMostListed = 12;
   std::string text = "These changes were refused; the cells keep what they had:";
   for (std::size_t i = 0; i < refused.size() && i < kMostListed; ++i) {

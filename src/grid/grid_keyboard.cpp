@@ -67,11 +67,25 @@ bool ReadOnFor(CQVGrid& grid, UINT key, int held, int row) {
   if (!request->HasLiveSource() && !source->GetSheetRecordset(sheet)) return false;
 
   const int before = record->count.rows;
+  // Reading the last record makes the sheet read the records after it, when there are any.
+  const auto readAfterLast = [&] {
+    const CQVGridSettings* now = grid.GetGridSettings(sheet);
+    if (!now || !grid.IsCurrentSheet(sheet)) return false;
+    const int count = now->count.rows;
+    const int last = count - 1 - (now->showAddRow ? 1 : 0);
+    if (last < now->fixed.rows) return false;
+    source->GetCellText(last, std::max(0, now->fixed.columns), sheet);
+    now = grid.GetGridSettings(sheet);
+    return now != nullptr && now->count.rows > count;
+  };
   if ((held & kCtrlHeld) != 0 && (key == VK_END || key == VK_DOWN)) {
-    source->FillCache(sheet);
-  } else if (const int last = before - 1 - (record->showAddRow ? 1 : 0);
-             last >= record->fixed.rows) {
-    source->GetCellText(last, std::max(0, record->fixed.columns), sheet);
+    // A source that cannot go to its last record at once is read through block by block.
+    if (!source->FillCache(sheet) && !grid.GetAddRowState().active) {
+      while (readAfterLast()) {
+      }
+    }
+  } else {
+    readAfterLast();
   }
   record = grid.GetGridSettings(sheet);
   if (!record || !grid.IsCurrentSheet(sheet) || record->count.rows == grid.LineCount(Axis::Row)) {

@@ -36,10 +36,16 @@ class GridSheetView : public SheetView {
     return grid_.FetchCellText(cell.row, cell.column);
   }
 
-  void StoreText(CellPos cell, const std::string& text) override {
+  bool StoreText(CellPos cell, const std::string& text) override {
+    if (Index() == kNoIndex) return false;
+    const CurrentSheetOverride onSheet(grid_, Index());
+    return grid_.StoreCellTextKept(cell.row, cell.column, text);
+  }
+
+  void OnRefused(CellPos cell) override {
     if (Index() == kNoIndex) return;
     const CurrentSheetOverride onSheet(grid_, Index());
-    grid_.StoreCellText(cell.row, cell.column, text);
+    grid_.TellStoreRefusal(cell);
   }
 
   void OnMatch(CellPos cell) override {
@@ -135,9 +141,20 @@ bool CQVSeekRequest::SeekNext() { return Find(true); }
 
 int CQVReplaceRequest::Run(bool next, CQVSeekRequest::Until until) {
   if (!seek_) return 0;
-  return seek_->Run(next, until, [this](CQVDataSource& source, bool goOn, SheetView& view) {
-    return source.Replace(seek_->options, options_, goOn, &view, seek_->sheet);
-  });
+  const auto alive = seek_->grid_.KeepAlive();
+  // Refused replacements are told once, when the whole run is over.
+  seek_->grid_.BeginStoreBatch();
+  int replaced = 0;
+  try {
+    replaced = seek_->Run(next, until, [this](CQVDataSource& source, bool goOn, SheetView& view) {
+      return source.Replace(seek_->options, options_, goOn, &view, seek_->sheet);
+    });
+  } catch (...) {
+    seek_->grid_.EndStoreBatch(false);
+    throw;
+  }
+  seek_->grid_.EndStoreBatch();
+  return replaced;
 }
 
 int CQVReplaceRequest::Replace() {

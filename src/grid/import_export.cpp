@@ -26,11 +26,13 @@ std::string_view TakePiece(std::string_view& text, char delimiter) {
   return piece;
 }
 
-// Raises a count of the current sheet to at least `count`.
+// Raises a count of the current sheet to at least `count`, where the sheet can take more lines: a
+// bound sheet gains rows only as records are added.
 void Grow(CQVGrid& grid, Axis axis, std::int64_t count) {
   const CQVGridSettings* sheet = grid.SheetSettings(kCurrentSheet);
-  if (sheet && sheet->count[axis] < count) {
-    grid.SetLineCount(axis, SaturateToInt(count), true, kCurrentSheet);
+  const int wanted = SaturateToInt(count);
+  if (sheet && sheet->count[axis] < count && grid.AcceptsLineCount(axis, wanted, kCurrentSheet)) {
+    grid.SetLineCount(axis, wanted, true, kCurrentSheet);
   }
 }
 
@@ -94,11 +96,19 @@ int CQVImportExportObject::Import() {
   const bool skipsFirstLine = options.dataHasColumnHeaders && !options.includeColumnHeaders;
   std::int64_t linesRead = 0;
   int widest = 0;
-  for (int row = start.row; !text.empty() && row < kWholeLine; ++linesRead) {
-    const std::string_view line = TakePiece(text, lineEnd);
-    if (linesRead == 0 && skipsFirstLine) continue;
-    widest = std::max(widest, SplitLine(row++, start.column, line));
+  // What the sheet refuses, such as lines past the last record of a bound sheet, is told once.
+  grid_.BeginStoreBatch();
+  try {
+    for (int row = start.row; !text.empty() && row < kWholeLine; ++linesRead) {
+      const std::string_view line = TakePiece(text, lineEnd);
+      if (linesRead == 0 && skipsFirstLine) continue;
+      widest = std::max(widest, SplitLine(row++, start.column, line));
+    }
+  } catch (...) {
+    grid_.EndStoreBatch(false);
+    throw;
   }
+  grid_.EndStoreBatch();
 
   Grow(grid_, Axis::Row, start.row + linesRead);
   Grow(grid_, Axis::Column, std::int64_t{start.column} + widest);
@@ -126,7 +136,9 @@ void CQVImportExportObject::WriteCell(int row, int column, std::string_view text
   if (callBackForData_) {
     grid_.StoreCellText(row, column, std::string(text));
   } else if (CQVDataSource* source = grid_.DataSource()) {
+    source->ClearLastDataError();
     source->SetCellText(row, column, std::string(text), grid_.CurrentSheet());
+    grid_.TellStoreRefusal({row, column});
   }
 }
 

@@ -17,7 +17,10 @@ class SheetView {
   virtual ~SheetView() = default;
 
   virtual std::string FetchText(CellPos cell) = 0;
-  virtual void StoreText(CellPos cell, const std::string& text) = 0;
+  // Whether the text was kept.
+  virtual bool StoreText(CellPos cell, const std::string& text) = 0;
+  // A write to the sheet's records was refused, and the refusal is in the data source's record.
+  virtual void OnRefused(CellPos cell) = 0;
   virtual void OnMatch(CellPos cell) = 0;
   virtual void OnReplaced(CellPos cell) = 0;
 };

@@ -40,8 +40,8 @@ CellRange BoundingBox(const std::vector<CellRange>& areas) {
 
 }  // namespace
 
-// A scan in reading order, or against it. Its bounds are fixed when it starts, and it holds on to
-// nothing of the store, since the host may change the sheet between any two cells.
+// A scan in reading order, or against it. On a bound sheet its end moves on as records are read;
+// it holds on to nothing of the store, since the host may change the sheet between any two cells.
 class CSheet::Search {
  public:
   Search(CSheet& sheet, SeekOptions& seek, SheetView* view)
@@ -71,10 +71,16 @@ class CSheet::Search {
     if (!sheet.recordset_ || !owner) return sheet.GetCellText(cell.row, cell.column);
     return owner->GetCellText(cell.row, cell.column, owner->IndexOf(sheet));
   }
-  static void WriteRecord(CSheet& sheet, CellPos cell, const std::string& text) {
+  // Whether the write was kept: a refusal is left in the data source's error record.
+  static bool WriteRecord(CSheet& sheet, CellPos cell, const std::string& text) {
     CQVDataSource* owner = sheet.owner_;
-    if (!sheet.recordset_ || !owner) return sheet.SetCellText(cell.row, cell.column, text);
+    if (!sheet.recordset_ || !owner) {
+      sheet.SetCellText(cell.row, cell.column, text);
+      return true;
+    }
+    owner->ClearLastDataError();
     owner->SetCellText(cell.row, cell.column, text, owner->IndexOf(sheet));
+    return !owner->GetLastDataError();
   }
 
   bool Find(bool next) {
@@ -183,12 +189,20 @@ bool CSheet::Seek(SeekOptions& seek, bool next, SheetView* view) {
 int CSheet::Replace(SeekOptions& seek, const ReplaceOptions& replace, bool next, SheetView* view) {
   Search search(*this, seek, view);
   int count = 0;
-  while (search.Find(next || count > 0)) {
+  bool goOn = next;
+  while (search.Find(std::exchange(goOn, true))) {
     const CellPos cell = seek.position;
+    bool kept = true;
     if (replace.callBack && view) {
-      view->StoreText(cell, replace.replacement);
+      kept = view->StoreText(cell, replace.replacement);
     } else {
-      Search::WriteRecord(*this, cell, replace.replacement);
+      kept = Search::WriteRecord(*this, cell, replace.replacement);
+      if (!kept && view) view->OnRefused(cell);
+    }
+    if (!kept) {
+      // The record keeps its text, which still matches: the scan goes on past it.
+      if (!replace.replaceAll) break;
+      continue;
     }
     if (view) view->OnReplaced(cell);
     ++count;

@@ -4,6 +4,7 @@
 
 #include "framework/com/type_library.h"
 #include "framework/text.h"
+#include "grid/clipboard.h"
 #include "model/grid_messages.h"
 #include "support/container.h"
 #include "support/record_stand_ins.h"
@@ -180,6 +181,23 @@ TEST_P(BoundControl, ARefusedRecordStaysOnScreenToBeCorrected) {
   TypeText("four\t");
   PressKey(VK_UP);
   EXPECT_EQ(table->Column(1), "name1 name2 name3 four");
+}
+
+TEST_P(BoundControl, APasteThatTheProviderRefusesShowsEachOfItsErrorsOnceAndNoMore) {
+  MessageBoxLog boxes;
+  grid.Put("SelectionMode", 3);
+  BindAdo();
+  table->errorText = "constraint";
+  ASSERT_TRUE(WriteClipboardText(grid.Window(), "refused\r\nrefused\r\nrefused"));
+  grid.Focus();
+  grid.Call("SetCurrentCell", 1, kName, false);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_DOWN, kShift);
+  PressKey('V', kCtrl);
+  PumpMessages();
+  const auto constraint = HasSubstr("constraint");
+  EXPECT_THAT(boxes.Take(), ElementsAre(constraint, constraint, constraint));
+  EXPECT_EQ(table->Column(1), "name1 name2 name3");
 }
 
 TEST_P(BoundControl, TheRowCountFollowsADeletionThatFailsHalfwayOrOvertakesAFetch) {

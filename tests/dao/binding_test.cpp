@@ -1,7 +1,9 @@
 #include <functional>
+#include <utility>
 
 #include "binding/dao/dao_data_source.h"
 #include "dao/dao_fixture.h"
+#include "framework/archive/file.h"
 #include "grid/clipboard.h"
 
 namespace qv {
@@ -153,14 +155,45 @@ TEST_F(DaoTest, SeparatelySelectedRowsDeleteTheirOwnRecordsWhenTheOrderChanges) 
 TEST_F(DaoTest, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
   db.Run(InsertNumbered("t", 300));
   grid.Put("AddRow", true);
+  const auto table = [&] { Bind("t", Kind::TableDef, RecordsetType::Table); };
+  const std::pair<const char*, std::function<void()>> bindings[] = {{"dynaset", [&] { Bind("t"); }},
+                                                                    {"table", table}};
+  for (const auto& [name, bind] : bindings) {
+    SCOPED_TRACE(name);
+    db.Run("DELETE FROM t WHERE id > 300");
+    bind();
+    GoTo(1, 2);
+    PressKey(VK_END, kCtrl);
+    TypeText("new");
+    GoTo(1, 1);
+    EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
+              "61,n61 300,n300 301,new");
+    EXPECT_EQ(Rows(), 303);
+  }
+}
+
+TEST_F(DaoTest, ReplaceAllCountsNoRefusedRecordAndTellsTheRefusalsOnce) {
+  db.Run(InsertNumbered("t", 20));
+  db.Run("UPDATE t SET name = 'x' WHERE id % 5 = 0");
   Bind("t");
-  GoTo(1, 2);
-  PressKey(VK_END, kCtrl);
-  TypeText("new");
-  GoTo(1, 1);
-  EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
-            "61,n61 300,n300 301,new");
-  EXPECT_EQ(Rows(), 303);
+  int row = 0;
+  int column = 0;
+  EXPECT_EQ(
+      grid.Call("Replace", "x", "bad", &row, &column, true, false, true, 0, false, true, false), 0);
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 20, column 2 (name)"));
+  EXPECT_EQ(db.Show("SELECT COUNT(*) FROM t WHERE name = 'x'"), "4");
+}
+
+TEST_F(DaoTest, ImportingMoreLinesThanRecordsChangesTheRecordsAndAddsNoRows) {
+  db.Run(InsertNumbered("t", 4));
+  const std::string path = folder.Path("lines.txt");
+  const std::string lines = "1,a\n2,b\n3,c\n4,d\n5,e";
+  WriteFileBytes(path, std::vector<std::uint8_t>(lines.begin(), lines.end()));
+  Bind("t");
+  Sheet().Call("Import", path, ",", "\n", false, false, false, false, false, false, false);
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 5, column 2"));
+  EXPECT_EQ(Rows(), 5);
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,a 2,b 3,c 4,d");
 }
 
 TEST_F(DaoTest, RowsAreNotAppendedToABoundSheet) {

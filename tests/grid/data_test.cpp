@@ -99,6 +99,20 @@ TEST_F(DataTest, ASettingsFileIsLoadedIntoTheSourceThatIsAttached) {
   EXPECT_EQ(other.FetchCellText(1, 1), "saved");
 }
 
+TEST_F(DataTest, ABatchTellsItsRefusalsEvenWithoutAWindow) {
+  BareGrid bare;
+  const auto own = std::make_shared<RecordingSource>();
+  bare.AttachDataSource(own.get());
+  own->failure = DataError{{2, 1}, 5, "Refused", false};
+  bare.BeginStoreBatch();
+  bare.StoreCellText(2, 1, "x");
+  bare.EndStoreBatch();
+  const Texts told = boxes.Take();
+  ASSERT_EQ(told.size(), 1U);
+  EXPECT_NE(told[0].find("Row 2, column 1: Refused"), std::string::npos) << told[0];
+  bare.AttachDataSource(nullptr);
+}
+
 TEST_F(DataTest, ACopyReadsTheSameSheetAndLeavesTheSourceAttachedToTheOriginal) {
   grid.AddSheet("Second");
   grid.StoreCellText(1, 1, "text");

@@ -1,3 +1,4 @@
+#include "framework/archive/file.h"
 #include "grid/clipboard.h"
 #include "odbc/odbc_fixture.h"
 
@@ -231,6 +232,28 @@ TEST_P(OdbcWriting, TheAddRowInsertsEveryBoundColumnOnceItIsRight) {
   EXPECT_EQ(ColumnText(3) + " " + db.Show("SELECT COUNT(*) FROM t"), "a b - 2");
 }
 
+TEST_P(OdbcWriting, ATrackbarDraggedInTheAddRowAddsARecordWithItsValue) {
+  db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
+         " PRIMARY KEY, n INTEGER)");
+  db.Run("INSERT INTO t(n) VALUES (5)");
+  grid.Put("AddRow", true);
+  Bind("t");
+  constexpr int kTrackBar = 18;
+  constexpr int kPixels = 0;
+  Sheet().Call("Column", 2).Put("CellType", kTrackBar);
+  const auto size = [&](const char* member, int line) {
+    return Sheet().Call(member, line, kPixels).Int();
+  };
+  const int left = size("GetColWidth", 0) + size("GetColWidth", 1);
+  const int middle =
+      size("GetRowHeight", 0) + size("GetRowHeight", 1) + size("GetRowHeight", 2) / 2;
+  Drag(grid.Window(), {left + 7, middle}, {left + size("GetColWidth", 2) - 2, middle});
+  GoTo(1, 1);
+  ExpectNoMessage();
+  EXPECT_EQ(db.Show("SELECT n FROM t ORDER BY id"), "5 100");
+  EXPECT_EQ(Rows(), 4);
+}
+
 TEST_P(OdbcWriting, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
   db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
          " PRIMARY KEY, name TEXT)");
@@ -282,6 +305,27 @@ TEST_P(OdbcWriting, SeekAndReplaceAllReadOnThroughEveryRecord) {
   }
 }
 
+TEST_P(OdbcWriting, ReplaceAllCountsOnlyTheRecordsThatTookTheTextAndTellsTheRefusalsOnce) {
+  db.Run(
+      "CREATE TABLE t(id INTEGER PRIMARY KEY, name VARCHAR(12) CHECK (id > 150 OR name <> 'y'))");
+  db.Run(InsertNumbered("t", 300));
+  for (const bool callBack : {false, true}) {
+    SCOPED_TRACE(callBack);
+    db.Run("UPDATE t SET name = 'x' WHERE id % 10 = 0");
+    Bind("SELECT * FROM t ORDER BY id");
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(
+        grid.Call("Replace", "x", "y", &row, &column, true, false, true, 0, false, true, callBack),
+        15);
+    const std::string refused = OneMessage();
+    EXPECT_THAT(refused, HasSubstr("Row 10, column 2 (name)"));
+    EXPECT_THAT(refused, HasSubstr("and 3 more."));
+    EXPECT_EQ(db.Show("SELECT COUNT(*), MIN(id) FROM t WHERE name = 'y'"), "15,160");
+    EXPECT_EQ(db.Show("SELECT COUNT(*), MAX(id) FROM t WHERE name = 'x'"), "15,150");
+  }
+}
+
 TEST_P(OdbcWriting, RowsAreNotAppendedToABoundSheet) {
   MakeNumbered(4);
   Bind("t");
@@ -290,6 +334,48 @@ TEST_P(OdbcWriting, RowsAreNotAppendedToABoundSheet) {
   Sheet().Put("NumRows", 9);
   EXPECT_EQ(Rows(), 5);
   EXPECT_EQ(ColumnText(2) + " " + db.Show("SELECT COUNT(*) FROM t"), "n1 n2 n3 n4 4");
+}
+
+TEST_P(OdbcWriting, ImportingMoreLinesThanRecordsChangesTheRecordsAndAddsNoRows) {
+  const std::string path = folder.Path("lines.txt");
+  const std::string lines = "1,a\n2,b\n3,c\n4,d\n5,e\n6,f";
+  WriteFileBytes(path, std::vector<std::uint8_t>(lines.begin(), lines.end()));
+  for (const bool callBack : {false, true}) {
+    SCOPED_TRACE(callBack);
+    db.Run("DROP TABLE IF EXISTS t");
+    MakeNumbered(4);
+    Bind("t");
+    EXPECT_EQ(
+        Sheet().Call("Import", path, ",", "\n", false, false, false, false, false, false, callBack),
+        5);
+    const std::string refused = OneMessage();
+    EXPECT_THAT(refused, HasSubstr("Row 5, column 1"));
+    EXPECT_THAT(refused, HasSubstr("Row 6, column 2"));
+    EXPECT_EQ(Rows(), 5);
+    EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,a 2,b 3,c 4,d");
+  }
+}
+
+TEST_P(OdbcWriting, ASelectionDeletedInsideTheDeletionOfAnotherLeavesBothTheirOwnRecords) {
+  MakeNumbered(30);
+  Bind("SELECT * FROM t ORDER BY id");
+  Set(1, 1, "100");  // Record 1 moves to the end once the records are read again.
+  bool nested = false;
+  grid.On("OnDeleteRow", [&](Event&) {
+    if (std::exchange(nested, true)) return;
+    Sheet().Call("Row", 25).Call("Select", true);
+    Sheet().Call("Row", 27).Call("Select", false);
+    SendMessage(grid.Window(), WM_KEYDOWN, VK_DELETE, 0);
+  });
+  Sheet().Call("Row", 5).Call("Select", true);
+  Sheet().Call("Row", 20).Call("Select", false);
+  grid.Focus();
+  PressKey(VK_DELETE);
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(
+      db.Show("SELECT id FROM t WHERE id IN (4, 5, 6, 19, 20, 21, 25, 26, 27, 28) ORDER BY id"),
+      "4 6 19 21 26 28");
+  EXPECT_EQ(Rows(), 27);
 }
 
 TEST_P(OdbcWriting, DeletingTakesExactlyTheRecordsShownAndMovesNotesUp) {
