@@ -44,10 +44,16 @@ std::string CQVOleControl::FetchCellText(int row, int column) {
 }
 
 void CQVOleControl::StoreCellText(int row, int column, const std::string& text) {
-  bool cancelDefault = properties_.wantOnSetCellText;
-  if (cancelDefault)
-    FireInUserMode(kOnSetCellText, row, column, EventSheet(), text, &cancelDefault);
-  if (!cancelDefault) CQVGrid::StoreCellText(row, column, text);
+  if (!properties_.wantOnSetCellText) return CQVGrid::StoreCellText(row, column, text);
+  // The text belongs to the cell that the event names, wherever the handler has moved it.
+  const HeldCell named(*this, kCurrentSheet, {row, column});
+  bool cancelDefault = true;
+  FireInUserMode(kOnSetCellText, row, column, EventSheet(), text, &cancelDefault);
+  if (cancelDefault) return;
+  const std::optional<CellPos> cell = named.Cell();
+  if (!cell) return;
+  const CurrentSheetOverride onNamedSheet(*this, *named.Sheet());
+  CQVGrid::StoreCellText(cell->row, cell->column, text);
 }
 
 std::string CQVOleControl::GetDefaultCellText(int row, int column) {

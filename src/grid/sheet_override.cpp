@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "grid/grid.h"
+#include "model/data_source.h"
+#include "model/sheet.h"
 
 namespace qv {
 
@@ -16,6 +18,31 @@ CurrentSheetOverride::CurrentSheetOverride(CQVGrid& grid, std::nullopt_t)
     : grid_(grid), outer_(std::exchange(grid.sheetOverride_, std::nullopt)) {}
 
 CurrentSheetOverride::~CurrentSheetOverride() { grid_.sheetOverride_ = outer_; }
+
+HeldCell::HeldCell(const CQVGrid& grid, int sheet, CellPos cell)
+    : grid_(grid), index_(grid.ResolveSheet(sheet)), cell_(cell) {
+  if (grid.DataSource() == nullptr) return;
+  sheet_ = grid.DataSource()->GetSheet(index_);
+  if (!sheet_) return;
+  row_ = sheet_->Anchor(Axis::Row, cell.row);
+  column_ = sheet_->Anchor(Axis::Column, cell.column);
+}
+
+std::optional<int> HeldCell::Sheet() const {
+  if (!sheet_) return index_;  // A source without sheets of its own has nothing to lose.
+  const CQVDataSource* source = grid_.DataSource();
+  const int index = source != nullptr ? source->IndexOf(*sheet_) : kNoIndex;
+  return index == kNoIndex ? std::nullopt : std::optional(index);
+}
+
+std::optional<CellPos> HeldCell::Cell() const {
+  if (!Sheet()) return std::nullopt;
+  if (!sheet_) return cell_;
+  const std::optional<int> row = sheet_->AnchoredLine(*row_);
+  const std::optional<int> column = sheet_->AnchoredLine(*column_);
+  if (!row || !column) return std::nullopt;
+  return CellPos{*row, *column};
+}
 
 SheetMirrorOverride::SheetMirrorOverride(CQVGrid& grid, int sheet)
     : grid_(grid),

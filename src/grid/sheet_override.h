@@ -4,10 +4,33 @@
 #include <memory>
 #include <optional>
 
+#include "model/indexes.h"
+
 namespace qv {
 
 class CQVGrid;
 struct CQVGridSettings;
+class CSheet;
+struct LineAnchor;
+
+// A sheet, and a cell of it, that an event names. The host's handler may move or remove either;
+// afterwards they are looked up again where they are now.
+class HeldCell {
+ public:
+  HeldCell(const CQVGrid& grid, int sheet, CellPos cell);
+  // The sheet's index now; none once it has left the grid's data source.
+  std::optional<int> Sheet() const;
+  // None once the sheet, or the cell's row or column, is gone.
+  std::optional<CellPos> Cell() const;
+
+ private:
+  const CQVGrid& grid_;
+  int index_;
+  CellPos cell_;
+  std::shared_ptr<CSheet> sheet_;
+  std::shared_ptr<const LineAnchor> row_;
+  std::shared_ptr<const LineAnchor> column_;
+};
 
 // Cell values, kCurrentSheet and the sheet that events name all mean `sheet` for a while. Counts,
 // sizes and everything on screen stay those of the sheet on display. The caller keeps the grid

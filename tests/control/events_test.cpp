@@ -39,6 +39,63 @@ TEST_F(EventsTest, TextIsStoredOnlyWhenTheHostHandsItBack) {
   EXPECT_EQ(Text(1, 1, 1), "kept");
 }
 
+// Each sheet's first column, rows 1 and 2.
+std::string FirstCells(HostedControl& grid) {
+  std::string cells;
+  for (int sheet = 0; sheet < grid.Get("NumSheets").Int(); ++sheet) {
+    for (const int row : {1, 2}) cells += grid.Call("GetCellText", row, 1, sheet).Text() + ",";
+    cells += "|";
+  }
+  return cells;
+}
+
+TEST_F(EventsTest, AHandedBackTextGoesToTheCellThatTheEventNamedOrNowhere) {
+  const struct {
+    const char* change;
+    std::function<void(HostedControl&)> make;
+    const char* cells;
+  } changes[] = {
+      {"switch", [](HostedControl& g) { g.Call("ActivateSheet", 1); }, "typed,r2c1,|,,|"},
+      {"insert row", [](HostedControl& g) { g.Call("Sheet", 0).Call("InsertRow", 1, 1, -1); },
+       ",typed,|,,|"},
+      {"delete row", [](HostedControl& g) { g.Call("Sheet", 0).Call("DeleteRow", 1, 1); },
+       "r2c1,r3c1,|,,|"},
+      {"remove sheet", [](HostedControl& g) { g.Call("RemoveSheet", 0); }, ",,|"},
+  };
+  const std::pair<const char*, std::function<void(HostedControl&)>> ways[] = {
+      {"SetCellText", [](HostedControl& g) { g.Call("SetCellText", 1, 1, 0, "typed"); }},
+      {"typing",
+       [](HostedControl& g) {
+         Click(g.Window(), At(1, 1));
+         TypeText("typed\r");
+         PumpMessages();
+       }},
+  };
+  for (const Build build : kBothBuilds) {
+    for (const auto& [way, store] : ways) {
+      for (const auto& change : changes) {
+        SCOPED_TRACE(testing::Message() << NameOf(build) << ", " << way << ", " << change.change);
+        grid.Open({.build = build});
+        MakeEditable(grid);
+        grid.Call("SetCellText", 1, 1, 0, "");
+        grid.Call("InsertNewSheet", 1, "Second");
+        grid.Call("ActivateSheet", 0);
+        grid.Put("WantOnSetCellText", true);
+        int fired = 0;
+        grid.On("OnSetCellText", [&](Event& event) {
+          event.Set(4, false);
+          if (++fired == 1) change.make(grid);
+        });
+        store(grid);
+        grid.On("OnSetCellText", nullptr);
+        EXPECT_EQ(fired, 1);
+        EXPECT_EQ(FirstCells(grid), change.cells);
+        grid.Close();
+      }
+    }
+  }
+}
+
 TEST_F(EventsTest, SourcesMessagesActOnTheSheetThatTheyName) {
   grid.Call("InsertNewSheet", 1, "Second");
   grid.Call("ActivateSheet", 0);
