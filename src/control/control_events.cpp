@@ -34,6 +34,14 @@ void CQVOleControl::FireInUserMode(EventId event, const Args&... args) {
   FireEvent(event, args...);
 }
 
+template <class Change, class... Args>
+bool CQVOleControl::FireBeforeChange(int sheet, Change change, EventId event, const Args&... args) {
+  const HeldSheet asked(*this, sheet);
+  FireInUserMode(event, args...);
+  const std::optional<int> now = asked.Index();
+  return now && change(*now);
+}
+
 std::string CQVOleControl::FetchCellText(int row, int column) {
   std::string text = CQVGrid::FetchCellText(row, column);
   if (!properties_.wantOnGetCellText) return text;
@@ -222,8 +230,13 @@ void CQVOleControl::OnEmbeddedControlEvent(IDispatch* control, DISPID event,
 }
 
 void CQVOleControl::ClearAllData(int sheet) {
-  FireInUserMode(kOnClearAllData);
-  CQVGrid::ClearAllData(sheet);
+  FireBeforeChange(
+      sheet,
+      [&](int now) {
+        CQVGrid::ClearAllData(now);
+        return true;
+      },
+      kOnClearAllData);
 }
 
 void CQVOleControl::OnAddRow(int count, int sheet) {
@@ -237,43 +250,51 @@ void CQVOleControl::OnAddColumn(int count, int sheet) {
 }
 
 bool CQVOleControl::OnDeleteRow(int row, int count, int sheet) {
-  FireInUserMode(kOnDeleteRow, row, Short(count));
-  return CQVGrid::OnDeleteRow(row, count, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnDeleteRow(row, count, now); }, kOnDeleteRow, row,
+      Short(count));
 }
 
 bool CQVOleControl::OnDeleteColumn(int column, int count, int sheet) {
-  FireInUserMode(kOnDeleteColumn, column, Short(count));
-  return CQVGrid::OnDeleteColumn(column, count, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnDeleteColumn(column, count, now); }, kOnDeleteColumn,
+      column, Short(count));
 }
 
 bool CQVOleControl::OnInsertRow(int row, int count, int sheet) {
-  FireInUserMode(kOnInsertRow, row, Short(count));
-  return CQVGrid::OnInsertRow(row, count, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnInsertRow(row, count, now); }, kOnInsertRow, row,
+      Short(count));
 }
 
 bool CQVOleControl::OnInsertColumn(int column, int count, int sheet) {
-  FireInUserMode(kOnInsertColumn, column, Short(count));
-  return CQVGrid::OnInsertColumn(column, count, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnInsertColumn(column, count, now); }, kOnInsertColumn,
+      column, Short(count));
 }
 
 bool CQVOleControl::OnCopyRow(int first, int last, int before, int sheet) {
-  FireInUserMode(kOnCopyRow, first, last, before);
-  return CQVGrid::OnCopyRow(first, last, before, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnCopyRow(first, last, before, now); }, kOnCopyRow,
+      first, last, before);
 }
 
 bool CQVOleControl::OnCopyColumn(int first, int last, int before, int sheet) {
-  FireInUserMode(kOnCopyColumn, first, last, before);
-  return CQVGrid::OnCopyColumn(first, last, before, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnCopyColumn(first, last, before, now); },
+      kOnCopyColumn, first, last, before);
 }
 
 bool CQVOleControl::OnMoveRow(int first, int last, int before, int sheet) {
-  FireInUserMode(kOnMoveRow, first, last, before);
-  return CQVGrid::OnMoveRow(first, last, before, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnMoveRow(first, last, before, now); }, kOnMoveRow,
+      first, last, before);
 }
 
 bool CQVOleControl::OnMoveColumn(int first, int last, int before, int sheet) {
-  FireInUserMode(kOnMoveColumn, first, last, before);
-  return CQVGrid::OnMoveColumn(first, last, before, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnMoveColumn(first, last, before, now); },
+      kOnMoveColumn, first, last, before);
 }
 
 }  // namespace qv

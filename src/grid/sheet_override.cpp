@@ -19,27 +19,32 @@ CurrentSheetOverride::CurrentSheetOverride(CQVGrid& grid, std::nullopt_t)
 
 CurrentSheetOverride::~CurrentSheetOverride() { grid_.sheetOverride_ = outer_; }
 
-HeldCell::HeldCell(const CQVGrid& grid, int sheet, CellPos cell)
-    : grid_(grid), index_(grid.ResolveSheet(sheet)), cell_(cell) {
-  if (grid.DataSource() == nullptr) return;
-  sheet_ = grid.DataSource()->GetSheet(index_);
-  if (!sheet_) return;
-  row_ = sheet_->Anchor(Axis::Row, cell.row);
-  column_ = sheet_->Anchor(Axis::Column, cell.column);
+HeldSheet::HeldSheet(const CQVGrid& grid, int sheet)
+    : grid_(grid), index_(grid.ResolveSheet(sheet)) {
+  if (grid.DataSource() != nullptr) sheet_ = grid.DataSource()->GetSheet(index_);
 }
 
-std::optional<int> HeldCell::Sheet() const {
-  if (!sheet_) return index_;  // A source without sheets of its own has nothing to lose.
+std::optional<int> HeldSheet::Index() const {
+  if (!sheet_) return index_;
   const CQVDataSource* source = grid_.DataSource();
   const int index = source != nullptr ? source->IndexOf(*sheet_) : kNoIndex;
   return index == kNoIndex ? std::nullopt : std::optional(index);
 }
 
+HeldCell::HeldCell(const CQVGrid& grid, int sheet, CellPos cell)
+    : sheet_(grid, sheet), cell_(cell) {
+  if (const auto& held = sheet_.Sheet()) {
+    row_ = held->Anchor(Axis::Row, cell.row);
+    column_ = held->Anchor(Axis::Column, cell.column);
+  }
+}
+
 std::optional<CellPos> HeldCell::Cell() const {
   if (!Sheet()) return std::nullopt;
-  if (!sheet_) return cell_;
-  const std::optional<int> row = sheet_->AnchoredLine(*row_);
-  const std::optional<int> column = sheet_->AnchoredLine(*column_);
+  if (!row_) return cell_;
+  const CSheet& held = *sheet_.Sheet();
+  const std::optional<int> row = held.AnchoredLine(*row_);
+  const std::optional<int> column = held.AnchoredLine(*column_);
   if (!row || !column) return std::nullopt;
   return CellPos{*row, *column};
 }
