@@ -326,6 +326,32 @@ TEST_F(PersistenceTest, APropertyFileThatIsNoUseChangesNothing) {
   EXPECT_EQ(grid.TakeEvents("ReadyStateChange"), "");
 }
 
+TEST_F(PersistenceTest, APropertyFileThatNamesADeviceOrIsTooLongIsRefusedBeforeItIsOpened) {
+  const std::string refused[] = {"COM1",
+                                 "lpt2.txt",
+                                 folder.Path("nul"),
+                                 "\\\\.\\COM1",
+                                 "\\\\?\\C:\\settings",
+                                 "C:\\" + std::string(3000, 'a'),
+                                 std::string(5000, 'b'),
+                                 "http://127.0.0.1/" + std::string(3000, 'c')};
+  for (const Build build : kBothBuilds) {
+    grid.Open({.build = build});
+    const std::vector<Sheet> before = Fill();
+    for (const std::string& path : refused) {
+      SCOPED_TRACE(NameOf(build) + ": " + path.substr(0, 20));
+      grid.Put("PropertyFile", path);
+      PumpMessages();
+      EXPECT_THAT(messages.Take(), ElementsAre("Error loading grid settings"));
+      EXPECT_EQ(Sheets(), before);
+      grid.Call("LoadGridSettings", path);
+      EXPECT_THAT(messages.Take(), ElementsAre("Error loading grid settings"));
+      EXPECT_EQ(Sheets(), before);
+    }
+    EXPECT_EQ(grid.TakeEvents("ReadyStateChange"), "");
+  }
+}
+
 TEST_F(PersistenceTest, APropertyFileArrivesFromAServerWhileTheControlWorks) {
   const std::vector<Sheet> saved = Fill();
   const Bytes archive = SavedFile();
