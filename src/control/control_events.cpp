@@ -1,5 +1,7 @@
 // The grid's host hooks as events. A handler can do anything, even release the control: whoever
 // calls a hook holds a reference, and nothing here is carried across an event but plain values.
+#include <climits>
+
 #include "control/host_picture.h"
 #include "control/ole_control.h"
 #include "framework/com/com_error.h"
@@ -78,6 +80,8 @@ bool CQVOleControl::ValidateCell(int row, int column, const std::string& text) {
 
 std::optional<bool> CQVOleControl::OnGetCellValidString(int row, int column, std::string& text,
                                                         std::string& value, int index) {
+  // The event names an entry in 16 bits: entries past those are the control's own lists' alone.
+  if (index > SHRT_MAX) return std::nullopt;
   Variant extraData;
   bool moreStrings = false;
   bool cancelDefault = false;
