@@ -40,8 +40,14 @@ void EditingCell::CancelEdit() {
 }
 
 void EditingCell::ShowEditor(bool show, bool takeFocus) {
-  if (closing_ || IsDisposed()) return;
+  if (IsDisposed()) return;
   const auto self = shared_from_this();
+  if (closing_) {
+    // The host, told that the editor closes, moves on (to another sheet, say): the typed text is
+    // stored where it was typed before that takes effect.
+    if (!show && IsEditing() && IsModified()) Commit(CellPlace(*this));
+    return;
+  }
   if (show) {
     Open(takeFocus);
   } else if (IsEditing()) {

@@ -1,5 +1,7 @@
 // The grid's host hooks as events. A handler can do anything, even release the control: whoever
 // calls a hook holds a reference, and nothing here is carried across an event but plain values.
+#include <climits>
+
 #include "control/host_picture.h"
 #include "control/ole_control.h"
 #include "framework/com/com_error.h"
@@ -34,6 +36,14 @@ void CQVOleControl::FireInUserMode(EventId event, const Args&... args) {
   FireEvent(event, args...);
 }
 
+template <class Change, class... Args>
+bool CQVOleControl::FireBeforeChange(int sheet, Change change, EventId event, const Args&... args) {
+  const HeldSheet asked(*this, sheet);
+  FireInUserMode(event, args...);
+  const std::optional<int> now = asked.Index();
+  return now && change(*now);
+}
+
 std::string CQVOleControl::FetchCellText(int row, int column) {
   std::string text = CQVGrid::FetchCellText(row, column);
   if (!properties_.wantOnGetCellText) return text;
@@ -44,10 +54,16 @@ std::string CQVOleControl::FetchCellText(int row, int column) {
 }
 
 void CQVOleControl::StoreCellText(int row, int column, const std::string& text) {
-  bool cancelDefault = properties_.wantOnSetCellText;
-  if (cancelDefault)
-    FireInUserMode(kOnSetCellText, row, column, EventSheet(), text, &cancelDefault);
-  if (!cancelDefault) CQVGrid::StoreCellText(row, column, text);
+  if (!properties_.wantOnSetCellText) return CQVGrid::StoreCellText(row, column, text);
+  // The text belongs to the cell that the event names, wherever the handler has moved it.
+  const HeldCell named(*this, kCurrentSheet, {row, column});
+  bool cancelDefault = true;
+  FireInUserMode(kOnSetCellText, row, column, EventSheet(), text, &cancelDefault);
+  if (cancelDefault) return;
+  const std::optional<CellPos> cell = named.Cell();
+  if (!cell) return;
+  const CurrentSheetOverride onNamedSheet(*this, *named.Sheet());
+  CQVGrid::StoreCellText(cell->row, cell->column, text);
 }
 
 std::string CQVOleControl::GetDefaultCellText(int row, int column) {
@@ -64,6 +80,8 @@ bool CQVOleControl::ValidateCell(int row, int column, const std::string& text) {
 
 std::optional<bool> CQVOleControl::OnGetCellValidString(int row, int column, std::string& text,
                                                         std::string& value, int index) {
+  // The event names an entry in 16 bits: entries past those are the control's own lists' alone.
+  if (index > SHRT_MAX) return std::nullopt;
   Variant extraData;
   bool moreStrings = false;
   bool cancelDefault = false;
@@ -216,8 +234,13 @@ void CQVOleControl::OnEmbeddedControlEvent(IDispatch* control, DISPID event,
 }
 
 void CQVOleControl::ClearAllData(int sheet) {
-  FireInUserMode(kOnClearAllData);
-  CQVGrid::ClearAllData(sheet);
+  FireBeforeChange(
+      sheet,
+      [&](int now) {
+        CQVGrid::ClearAllData(now);
+        return true;
+      },
+      kOnClearAllData);
 }
 
 void CQVOleControl::OnAddRow(int count, int sheet) {
@@ -231,43 +254,51 @@ void CQVOleControl::OnAddColumn(int count, int sheet) {
 }
 
 bool CQVOleControl::OnDeleteRow(int row, int count, int sheet) {
-  FireInUserMode(kOnDeleteRow, row, Short(count));
-  return CQVGrid::OnDeleteRow(row, count, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnDeleteRow(row, count, now); }, kOnDeleteRow, row,
+      Short(count));
 }
 
 bool CQVOleControl::OnDeleteColumn(int column, int count, int sheet) {
-  FireInUserMode(kOnDeleteColumn, column, Short(count));
-  return CQVGrid::OnDeleteColumn(column, count, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnDeleteColumn(column, count, now); }, kOnDeleteColumn,
+      column, Short(count));
 }
 
 bool CQVOleControl::OnInsertRow(int row, int count, int sheet) {
-  FireInUserMode(kOnInsertRow, row, Short(count));
-  return CQVGrid::OnInsertRow(row, count, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnInsertRow(row, count, now); }, kOnInsertRow, row,
+      Short(count));
 }
 
 bool CQVOleControl::OnInsertColumn(int column, int count, int sheet) {
-  FireInUserMode(kOnInsertColumn, column, Short(count));
-  return CQVGrid::OnInsertColumn(column, count, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnInsertColumn(column, count, now); }, kOnInsertColumn,
+      column, Short(count));
 }
 
 bool CQVOleControl::OnCopyRow(int first, int last, int before, int sheet) {
-  FireInUserMode(kOnCopyRow, first, last, before);
-  return CQVGrid::OnCopyRow(first, last, before, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnCopyRow(first, last, before, now); }, kOnCopyRow,
+      first, last, before);
 }
 
 bool CQVOleControl::OnCopyColumn(int first, int last, int before, int sheet) {
-  FireInUserMode(kOnCopyColumn, first, last, before);
-  return CQVGrid::OnCopyColumn(first, last, before, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnCopyColumn(first, last, before, now); },
+      kOnCopyColumn, first, last, before);
 }
 
 bool CQVOleControl::OnMoveRow(int first, int last, int before, int sheet) {
-  FireInUserMode(kOnMoveRow, first, last, before);
-  return CQVGrid::OnMoveRow(first, last, before, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnMoveRow(first, last, before, now); }, kOnMoveRow,
+      first, last, before);
 }
 
 bool CQVOleControl::OnMoveColumn(int first, int last, int before, int sheet) {
-  FireInUserMode(kOnMoveColumn, first, last, before);
-  return CQVGrid::OnMoveColumn(first, last, before, sheet);
+  return FireBeforeChange(
+      sheet, [&](int now) { return CQVGrid::OnMoveColumn(first, last, before, now); },
+      kOnMoveColumn, first, last, before);
 }
 
 }  // namespace qv

@@ -56,8 +56,11 @@ void CopySheet(Control& control, short sheet, short before) {
 
 // A sheet refuses to delete more rows than can scroll, so none is locked meanwhile.
 void DeleteDataRows(Control& control, int sheet) {
+  const HeldSheet asked(control, sheet);
   const auto setLocked = [&](int rows) {
-    control.UpdateSheet(sheet, [rows](CQVGridSettings& record) { record.locked.rows = rows; });
+    const std::optional<int> now = asked.Index();
+    if (!now) return;
+    control.UpdateSheet(*now, [rows](CQVGridSettings& record) { record.locked.rows = rows; });
   };
   const CQVGridSettings* settings = control.SheetSettings(sheet);
   const int locked = settings ? settings->locked.rows : 0;
@@ -66,13 +69,17 @@ void DeleteDataRows(Control& control, int sheet) {
   control.DeleteRows(0, kWholeLine, false, sheet);  // This spares the headings and the add row.
 }
 
+// Each step can fire an event whose handler moves or removes the sheet.
 void ClearSheet(Control& control, short index, bool clearHeadings, bool clearSettings) {
   const int sheet = control.ResolveSheet(index);
   if (!control.HasSheet(sheet)) return;
+  const HeldSheet asked(control, sheet);
   if (clearSettings) {
     control.ClearDataAndFormats(sheet);
     control.RecalcAndRedraw();
-    for (const Axis axis : kAxes) control.SetLineCount(axis, 0, true, sheet);
+    for (const Axis axis : kAxes) {
+      if (const std::optional<int> now = asked.Index()) control.SetLineCount(axis, 0, true, *now);
+    }
     return;
   }
   if (clearHeadings) {
@@ -80,11 +87,12 @@ void ClearSheet(Control& control, short index, bool clearHeadings, bool clearSet
     control.InvalidateControl();
   } else {
     DeleteDataRows(control, sheet);
-    control.InitBoundColumns(sheet);
+    if (const std::optional<int> now = asked.Index()) control.InitBoundColumns(*now);
     control.RecalcAndRedraw();
   }
-  if (const CQVGridSettings* settings = control.SheetSettings(sheet)) {
-    control.SetNumRows(settings->fixed.rows, true, sheet);
+  const std::optional<int> now = asked.Index();
+  if (const CQVGridSettings* settings = now ? control.SheetSettings(*now) : nullptr) {
+    control.SetNumRows(settings->fixed.rows, true, *now);
   }
 }
 

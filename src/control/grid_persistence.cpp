@@ -196,6 +196,11 @@ void GridPersistence::LoadGridSettings(const std::string& path) {
 void GridPersistence::OpenPropertyFile() {
   const std::string path = control_.Properties().propertyFile;
   if (path.empty()) return propertyFile_.Cancel();
+  if (!IsOpenablePath(path)) {
+    propertyFile_.Cancel();
+    ShowMessage(control_.Hwnd(), "Error loading grid settings", MB_OK);
+    return;
+  }
   propertyFile_.Open(control_.Container().Site().Get(), path,
                      [this](ByteView contents) { OnDataAvailable(contents); });
 }

@@ -215,6 +215,10 @@ class CQVOleControl : public OleControl, public CQVGrid {
   // control_events.cpp
   template <class... Args>
   void FireInUserMode(EventId event, const Args&... args);
+  // Fires the event that comes before a change to a sheet, then makes the change to that sheet
+  // wherever the handler has moved it. False when the handler has removed it.
+  template <class Change, class... Args>
+  bool FireBeforeChange(int sheet, Change change, EventId event, const Args&... args);
   short EventSheet() const { return static_cast<short>(CurrentSheet()); }
   int FillCacheFromHost(int highWaterMark, int sheet);
 

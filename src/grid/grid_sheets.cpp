@@ -119,7 +119,14 @@ bool CQVGrid::ActivateSheet(int sheet) {
   sheet = ResolveSheet(sheet);
   const auto keepAlive = KeepAlive();
   const auto onShownSheet = CurrentSheetOverride::Suspend(*this);
-  const auto exists = [&] { return dataSource_ != nullptr ? HasSheet(sheet) : sheet >= 0; };
+  // Leaving a sheet fires events whose handlers may move or remove the one asked for.
+  const HeldSheet asked(*this, sheet);
+  const auto exists = [&] {
+    if (dataSource_ == nullptr) return sheet >= 0;
+    const std::optional<int> now = asked.Index();
+    if (now) sheet = *now;
+    return now && HasSheet(sheet);
+  };
   if (!exists() || !CanLeaveSheet()) return false;
 
   if (dataSource_ == nullptr) {

@@ -11,6 +11,19 @@ namespace qv {
 namespace {
 
 constexpr int kHundredths = 100;
+
+// Tells the host of a line's new size. Its handler may move or remove the sheet: the sheet's index
+// now, if it is still there.
+std::optional<int> TellOfSize(CQVGrid& grid, Axis axis, int line, float& size, SizeUnits units,
+                              int sheet) {
+  const HeldSheet asked(grid, sheet);
+  if (axis == Axis::Row) {
+    grid.OnChangeRowHeight(line, size, units);
+  } else {
+    grid.OnChangeColWidth(line, size, units);
+  }
+  return asked.Index();
+}
 constexpr float kDefaultWidthInChars = 10;
 constexpr int kNarrowestFittedColumn = 3;
 
@@ -162,7 +175,9 @@ void CQVGrid::SetRowHeight(int row, float height, bool redraw, SizeUnits units, 
   const auto keepAlive = KeepAlive();
   sheet = ResolveSheet(sheet);
   const int key = KeyOf(*this, Axis::Row, row, sheet);
-  OnChangeRowHeight(key, height, units);
+  const std::optional<int> now = TellOfSize(*this, Axis::Row, key, height, units, sheet);
+  if (!now) return;
+  sheet = *now;
 
   const int points = Truncate(height);
   const StoredSize size = InChars(*this, units, sheet)
@@ -198,7 +213,11 @@ void CQVGrid::SetColWidth(int column, float width, bool redraw, SizeUnits units,
 
 bool CQVGrid::ChangeColWidth(int column, float width, SizeUnits units, int sheet) {
   sheet = ResolveSheet(sheet);
-  if (ready_) OnChangeColWidth(column, width, units);
+  if (ready_) {
+    const std::optional<int> now = TellOfSize(*this, Axis::Column, column, width, units, sheet);
+    if (!now) return false;
+    sheet = *now;
+  }
 
   const CQVGridSettings* addressed = SheetSettings(sheet);
   if (addressed == nullptr) return false;

@@ -44,14 +44,21 @@ void ShiftKeys(CQVMapIntToInt& map, int first, int delta, int limit) {
   }
 }
 
-// Runs a hook by which the sheet renumbers its lines, and with them the sizes in its record.
+// Runs a hook by which the sheet renumbers its lines, and with them the sizes in its record. The
+// hook's event may move the sheet, whose index then follows it, or remove it, which ends the
+// change.
 template <typename Hook>
-bool Restructure(CQVGrid& grid, Axis axis, int sheet, Hook hook) {
+bool Restructure(CQVGrid& grid, Axis axis, int& sheet, Hook hook) {
   // Automatic sizes are only in the working copy.
   if (CQVGridSettings* record = grid.GetGridSettings(sheet); record && grid.IsCurrentSheet(sheet)) {
     CopyLineState(grid.Settings(), *record, axis);
   }
-  if (!hook()) return false;
+  const HeldSheet asked(grid, sheet);
+  const bool changed = hook();
+  const std::optional<int> now = asked.Index();
+  if (!now) return false;
+  sheet = *now;
+  if (!changed) return false;
   if (!grid.IsCurrentSheet(sheet)) return grid.SheetSettings(sheet) != nullptr;
 
   if (const CQVGridSettings* record = grid.GetGridSettings(sheet)) {

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "grid/grid.h"
+#include "model/data_source.h"
+#include "model/sheet.h"
 
 namespace qv {
 
@@ -16,6 +18,36 @@ CurrentSheetOverride::CurrentSheetOverride(CQVGrid& grid, std::nullopt_t)
     : grid_(grid), outer_(std::exchange(grid.sheetOverride_, std::nullopt)) {}
 
 CurrentSheetOverride::~CurrentSheetOverride() { grid_.sheetOverride_ = outer_; }
+
+HeldSheet::HeldSheet(const CQVGrid& grid, int sheet)
+    : grid_(grid), index_(grid.ResolveSheet(sheet)) {
+  if (grid.DataSource() != nullptr) sheet_ = grid.DataSource()->GetSheet(index_);
+}
+
+std::optional<int> HeldSheet::Index() const {
+  if (!sheet_) return index_;
+  const CQVDataSource* source = grid_.DataSource();
+  const int index = source != nullptr ? source->IndexOf(*sheet_) : kNoIndex;
+  return index == kNoIndex ? std::nullopt : std::optional(index);
+}
+
+HeldCell::HeldCell(const CQVGrid& grid, int sheet, CellPos cell)
+    : sheet_(grid, sheet), cell_(cell) {
+  if (const auto& held = sheet_.Sheet()) {
+    row_ = held->Anchor(Axis::Row, cell.row);
+    column_ = held->Anchor(Axis::Column, cell.column);
+  }
+}
+
+std::optional<CellPos> HeldCell::Cell() const {
+  if (!Sheet()) return std::nullopt;
+  if (!row_) return cell_;
+  const CSheet& held = *sheet_.Sheet();
+  const std::optional<int> row = held.AnchoredLine(*row_);
+  const std::optional<int> column = held.AnchoredLine(*column_);
+  if (!row || !column) return std::nullopt;
+  return CellPos{*row, *column};
+}
 
 SheetMirrorOverride::SheetMirrorOverride(CQVGrid& grid, int sheet)
     : grid_(grid),

@@ -4,10 +4,45 @@
 #include <memory>
 #include <optional>
 
+#include "model/indexes.h"
+
 namespace qv {
 
 class CQVGrid;
 struct CQVGridSettings;
+class CSheet;
+struct LineAnchor;
+
+// A sheet that an event names. The host's handler may move or remove it; afterwards it is looked
+// up again where it is now.
+class HeldSheet {
+ public:
+  HeldSheet(const CQVGrid& grid, int sheet);
+  // The sheet's index now; none once it has left the grid's data source.
+  std::optional<int> Index() const;
+  // Null for a data source without sheets of its own, which has nothing to lose.
+  const std::shared_ptr<CSheet>& Sheet() const { return sheet_; }
+
+ private:
+  const CQVGrid& grid_;
+  int index_;
+  std::shared_ptr<CSheet> sheet_;
+};
+
+// The same for a cell of a sheet, whose row or column the handler may move or remove too.
+class HeldCell {
+ public:
+  HeldCell(const CQVGrid& grid, int sheet, CellPos cell);
+  std::optional<int> Sheet() const { return sheet_.Index(); }
+  // None once the sheet, or the cell's row or column, is gone.
+  std::optional<CellPos> Cell() const;
+
+ private:
+  HeldSheet sheet_;
+  CellPos cell_;
+  std::shared_ptr<const LineAnchor> row_;
+  std::shared_ptr<const LineAnchor> column_;
+};
 
 // Cell values, kCurrentSheet and the sheet that events name all mean `sheet` for a while. Counts,
 // sizes and everything on screen stay those of the sheet on display. The caller keeps the grid

@@ -31,20 +31,26 @@ struct Walk {
   }
 };
 
-Walk PlanWalk(const CQVGrid& grid, Axis axis, int first, int last, int sheet) {
+// What is stored costs what the sheet holds: a span past the sheet is cut to it, and only a single
+// line may lie beyond. A span that is read may reach a little beyond.
+enum class Beyond { kSingleLine, kLittle };
+
+Walk PlanWalk(const CQVGrid& grid, Axis axis, int first, int last, int sheet, Beyond beyond) {
   const Run asked{std::max(first, 0), std::min(last, kDockedIndex)};
   const CQVGridSettings* settings = grid.SheetSettings(sheet);
   const int count = settings ? settings->count[axis] : 0;
-  if (Run{std::max(asked.first, count), asked.last}.Count() <= kMaxLinesBeyondSheet) {
+  const std::int64_t allowed = beyond == Beyond::kLittle ? kMaxLinesBeyondSheet : 0;
+  if (asked.Count() == 1 || Run{std::max(asked.first, count), asked.last}.Count() <= allowed) {
     return {asked, {}};
   }
   const int firstDocked = kWholeLine - (settings ? std::max(settings->docked[axis], 0) : 0);
-  return {{asked.first, count - 1}, {std::max({asked.first, count, firstDocked}), asked.last}};
+  return {{asked.first, std::min(asked.last, count - 1)},
+          {std::max({asked.first, count, firstDocked}), asked.last}};
 }
 
-PerAxis<Walk> PlanWalk(const CQVGrid& grid, const CellRange& block, int sheet) {
-  return {PlanWalk(grid, Axis::Row, block.first.row, block.last.row, sheet),
-          PlanWalk(grid, Axis::Column, block.first.column, block.last.column, sheet)};
+PerAxis<Walk> PlanWalk(const CQVGrid& grid, const CellRange& block, int sheet, Beyond beyond) {
+  return {PlanWalk(grid, Axis::Row, block.first.row, block.last.row, sheet, beyond),
+          PlanWalk(grid, Axis::Column, block.first.column, block.last.column, sheet, beyond)};
 }
 
 void WalkCells(const PerAxis<Walk>& walks, Axis outer, const std::function<void(CellPos)>& visit) {
@@ -64,23 +70,23 @@ void RequireStorable(std::int64_t count) {
 
 void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
                         const std::function<void(int)>& visit) {
-  const Walk walk = PlanWalk(grid, axis, first, last, sheet);
+  const Walk walk = PlanWalk(grid, axis, first, last, sheet, Beyond::kSingleLine);
   RequireStorable(walk.Count());
   walk.ForEach(visit);
 }
 
 void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
                         const std::function<void(CellPos)>& visit) {
-  WalkCells(PlanWalk(grid, block, sheet), Axis::Column, visit);
+  WalkCells(PlanWalk(grid, block, sheet, Beyond::kSingleLine), Axis::Column, visit);
 }
 
 void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int sheet,
                                const std::function<void(CellPos)>& visit) {
-  WalkCells(PlanWalk(grid, block, sheet), Axis::Row, visit);
+  WalkCells(PlanWalk(grid, block, sheet, Beyond::kSingleLine), Axis::Row, visit);
 }
 
 CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet) {
-  const auto [rows, columns] = PlanWalk(grid, block, sheet);
+  const auto [rows, columns] = PlanWalk(grid, block, sheet, Beyond::kLittle);
   return {{rows.lines.first, columns.lines.first}, {rows.lines.last, columns.lines.last}};
 }
 

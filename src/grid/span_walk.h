@@ -1,6 +1,7 @@
 // Walking a span that the host names, in order to store something for each of its cells or lines.
-// A span may reach a little beyond the sheet, which can still grow into it. One that reaches far
-// beyond means "to the end", and is cut to the lines that exist.
+// What is stored costs what the sheet holds: a span of lines past the sheet is cut to the lines
+// that exist and to the docked lines that it reaches. A single line is taken as it is, since the
+// sheet can still grow to it.
 #pragma once
 
 #include <functional>
@@ -28,7 +29,8 @@ void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
 void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int sheet,
                                const std::function<void(CellPos)>& visit);
 
-// The block cut in the same way, without the docked lines that a cut block runs on to.
+// The block that a reading walks: it may reach a little beyond the sheet, and one that reaches far
+// beyond is cut in the same way, without the docked lines that a cut block runs on to.
 CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet);
 // The same for a block that is to become one text. Throws std::bad_alloc when none could hold it.
 CellRange CutToText(const CQVGrid& grid, const CellRange& block, int sheet);

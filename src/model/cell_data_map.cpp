@@ -5,6 +5,7 @@
 
 #include "framework/archive/archive.h"
 #include "framework/archive/file.h"
+#include "model/cell_settings.h"
 #include "model/context_menu.h"
 #include "model/sheet.h"
 #include "model/valid_strings.h"
@@ -133,6 +134,7 @@ void CCellDataMap::ResetSheets() {
 void CCellDataMap::ClearAll() {
   RemoveAllSheets();
   for (const auto& [name, list] : std::exchange(lists_, {})) Disown(*list);
+  listsOfCells_.clear();
   menus_.clear();
 }
 
@@ -146,16 +148,46 @@ void CCellDataMap::RegisterList(std::string name, std::shared_ptr<CQVValidString
   // Cells archive their list by its own name.
   if (list->Name().empty()) list->SetName(name);
   std::shared_ptr<CQVValidStrings>& entry = lists_[name];
-  if (entry) Disown(*entry);
+  if (entry) {
+    Disown(*entry);
+    listsOfCells_.erase(entry.get());
+  }
   list->SetOwner(this);
   entry = std::move(list);
 }
 
 bool CCellDataMap::AddValidStrings(std::shared_ptr<CQVValidStrings> list) {
   if (!list) return false;
+  listsOfCells_.erase(list.get());
   std::string name = list->Name();
   RegisterList(std::move(name), std::move(list));
   return true;
+}
+
+void CCellDataMap::AddListOfCells(std::shared_ptr<CQVValidStrings> list) {
+  const CQVValidStrings* added = list.get();
+  if (AddValidStrings(std::move(list))) listsOfCells_.insert(added);
+}
+
+CCellDataMap::Registry<CQVValidStrings> CCellDataMap::KeptLists() const {
+  if (listsOfCells_.empty()) return lists_;
+  std::set<const CQVValidStrings*> used;
+  const auto note = [&](const CQVCellSettings& settings) {
+    if (settings.Has(kValidStringObject)) used.insert(settings.Get(kValidStringObject).get());
+  };
+  for (const ListedSheet& listed : sheets_) {
+    listed.sheet->ForEachCellSettings(kEveryCell,
+                                      [&](CellPos, CQVCellSettings& settings) { note(settings); });
+    for (const Axis axis : kAxes) {
+      listed.sheet->ForEachLineSettings(axis, kEveryCell.first[axis], kEveryCell.last[axis],
+                                        [&](int, CQVCellSettings& settings) { note(settings); });
+    }
+  }
+  Registry<CQVValidStrings> kept;
+  for (const auto& [name, list] : lists_) {
+    if (!listsOfCells_.contains(list.get()) || used.contains(list.get())) kept.emplace(name, list);
+  }
+  return kept;
 }
 
 std::shared_ptr<CQVValidStrings> CCellDataMap::LookupValidStrings(std::string_view name) const {
@@ -174,6 +206,7 @@ void CCellDataMap::RemoveValidStrings(const CQVValidStrings& list) {
   const auto entry = EntryOf(lists_, &list);
   if (entry == lists_.end()) return;
   Disown(*entry->second);
+  listsOfCells_.erase(entry->second.get());
   lists_.erase(entry);
 }
 
@@ -206,6 +239,7 @@ void CCellDataMap::TakeContentsOf(CCellDataMap& other) {
   ClearAll();
   sheets_ = std::exchange(other.sheets_, {});
   lists_ = std::exchange(other.lists_, {});
+  listsOfCells_ = std::exchange(other.listsOfCells_, {});
   menus_ = std::exchange(other.menus_, {});
   for (const ListedSheet& listed : sheets_) listed.sheet->SetOwner(this);
   for (const auto& [name, list] : lists_) list->SetOwner(this);
@@ -217,7 +251,7 @@ void CCellDataMap::TakeContentsOf(CCellDataMap& other) {
 void CCellDataMap::Serialize(ArchiveWriter& archive) const {
   archive.WriteWord(kVersion);
   archive.WriteByte(ShowTabs() ? 1 : 0);
-  WriteRegistry(archive, lists_);
+  WriteRegistry(archive, KeptLists());
   WriteRegistry(archive, menus_);
   archive.WriteCount(sheets_.size());
   for (const ListedSheet& listed : sheets_) archive.WriteOwned(*listed.sheet);

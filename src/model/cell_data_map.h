@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class CCellDataMap : public CQVDataSource {
   void ClearAll() override;
 
   bool AddValidStrings(std::shared_ptr<CQVValidStrings> list) override;
+  void AddListOfCells(std::shared_ptr<CQVValidStrings> list) override;
   std::shared_ptr<CQVValidStrings> LookupValidStrings(std::string_view name) const override;
   std::vector<std::shared_ptr<CQVValidStrings>> GetAllValidStrings() const override;
   void RemoveValidStrings(const CQVValidStrings& list) override;
@@ -65,9 +67,12 @@ class CCellDataMap : public CQVDataSource {
   void RegisterList(std::string name, std::shared_ptr<CQVValidStrings> list);
   void Disown(CQVValidStrings& list) const;
   void ReadContents(ArchiveReader& archive, int version);
+  // The lists that are archived: those that the host registered, and those that cells use.
+  Registry<CQVValidStrings> KeptLists() const;
 
   std::vector<ListedSheet> sheets_;
   Registry<CQVValidStrings> lists_;
+  std::set<const CQVValidStrings*> listsOfCells_;  // Those of lists_ that cells alone keep.
   Registry<CQVContextMenu> menus_;
 };
 

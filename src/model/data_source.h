@@ -207,6 +207,11 @@ class CQVDataSource : public ArchiveObject {
   // Named valid-string lists and context menus. A name that is taken changes hands, and a list
   // without a name is given one.
   virtual bool AddValidStrings(std::shared_ptr<CQVValidStrings> list);
+  // Registers a list for the cells that use it. Unlike one that the host registers, it is kept
+  // only while a cell, row or column uses it.
+  virtual void AddListOfCells(std::shared_ptr<CQVValidStrings> list) {
+    AddValidStrings(std::move(list));
+  }
   virtual std::shared_ptr<CQVValidStrings> LookupValidStrings(std::string_view name) const;
   virtual std::vector<std::shared_ptr<CQVValidStrings>> GetAllValidStrings() const;
   virtual void RemoveValidStrings(const CQVValidStrings& /*list*/) {}

@@ -24,7 +24,7 @@ void RegisterListOfCells(CQVDataSource* source, const std::shared_ptr<CQVValidSt
   const std::shared_ptr<CQVValidStrings> namesake = source->LookupValidStrings(list->Name());
   if (namesake == list) return;
   if (namesake) list->SetName(FreeName(*source, list->Owner()));
-  source->AddValidStrings(list);
+  source->AddListOfCells(list);
 }
 
 }  // namespace qv

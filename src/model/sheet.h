@@ -55,6 +55,12 @@ constexpr int FirstReservedLine(int dockedCount) {
 // Reserved rows and columns included.
 inline constexpr CellRange kEveryCell{{0, INT_MIN}, {INT_MAX, INT_MAX}};
 
+// A line of a sheet as it is stored, kept up to date by the sheet for as long as someone holds it.
+struct LineAnchor {
+  Axis axis = Axis::Row;
+  std::optional<int> stored;  // None once the line is gone.
+};
+
 class CSheet : public ArchiveObject {
  public:
   static const RuntimeClass kClass;
@@ -126,6 +132,10 @@ class CSheet : public ArchiveObject {
   bool DeleteColumns(int column, int count);
   bool MoveLines(Axis axis, int first, int last, int before);
   bool CopyLines(Axis axis, int first, int last, int before);
+  // A line that follows every later change of structure, and is lost with its line.
+  std::shared_ptr<const LineAnchor> Anchor(Axis axis, int line);
+  // Where the anchored line is displayed now.
+  std::optional<int> AnchoredLine(const LineAnchor& anchor) const;
 
   // Sorting and searching (sheet_sort.cpp, sheet_search.cpp).
   const RowOrder& Order() const { return order_; }
@@ -235,6 +245,7 @@ class CSheet : public ArchiveObject {
   SparseLine<Variant> bookmarks_;
   bool fillsOnDemand_ = false;
   bool awaitingRows_ = false;
+  std::vector<std::weak_ptr<LineAnchor>> anchors_;
 };
 
 // Moves the cell's merged group as far as the cell itself has moved.

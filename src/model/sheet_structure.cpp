@@ -47,10 +47,27 @@ void CSheet::RenumberStored(Axis axis, const LineMap& stored) {
   } else {
     columnSettings_.Renumber(stored);
   }
+  std::erase_if(anchors_, [](const std::weak_ptr<LineAnchor>& anchor) { return anchor.expired(); });
+  for (const std::weak_ptr<LineAnchor>& weak : anchors_) {
+    const std::shared_ptr<LineAnchor> anchor = weak.lock();
+    if (anchor->axis == axis && anchor->stored >= 0) anchor->stored = stored.Map(*anchor->stored);
+  }
   if (!settings_) return;
   for (CQVMapIntToInt* map : LineStateMaps(*settings_, axis)) {
     map->Rekey([&](int line) { return stored.Map(line); });
   }
+}
+
+std::shared_ptr<const LineAnchor> CSheet::Anchor(Axis axis, int line) {
+  auto anchor = std::make_shared<LineAnchor>(
+      LineAnchor{axis, axis == Axis::Row ? order_.Stored(line) : line});
+  anchors_.push_back(anchor);
+  return anchor;
+}
+
+std::optional<int> CSheet::AnchoredLine(const LineAnchor& anchor) const {
+  if (!anchor.stored || anchor.axis == Axis::Column) return anchor.stored;
+  return order_.Displayed(*anchor.stored);
 }
 
 void CSheet::FinishRestructuring() {

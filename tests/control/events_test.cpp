@@ -39,6 +39,136 @@ TEST_F(EventsTest, TextIsStoredOnlyWhenTheHostHandsItBack) {
   EXPECT_EQ(Text(1, 1, 1), "kept");
 }
 
+// Each sheet's first column, rows 1 and 2.
+std::string FirstCells(HostedControl& grid) {
+  std::string cells;
+  for (int sheet = 0; sheet < grid.Get("NumSheets").Int(); ++sheet) {
+    for (const int row : {1, 2}) cells += grid.Call("GetCellText", row, 1, sheet).Text() + ",";
+    cells += "|";
+  }
+  return cells;
+}
+
+TEST_F(EventsTest, AHandedBackTextGoesToTheCellThatTheEventNamedOrNowhere) {
+  const struct {
+    const char* change;
+    std::function<void(HostedControl&)> make;
+    const char* cells;
+  } changes[] = {
+      {"switch", [](HostedControl& g) { g.Call("ActivateSheet", 1); }, "typed,r2c1,|,,|"},
+      {"insert row", [](HostedControl& g) { g.Call("Sheet", 0).Call("InsertRow", 1, 1, -1); },
+       ",typed,|,,|"},
+      {"delete row", [](HostedControl& g) { g.Call("Sheet", 0).Call("DeleteRow", 1, 1); },
+       "r2c1,r3c1,|,,|"},
+      {"remove sheet", [](HostedControl& g) { g.Call("RemoveSheet", 0); }, ",,|"},
+  };
+  const std::pair<const char*, std::function<void(HostedControl&)>> ways[] = {
+      {"SetCellText", [](HostedControl& g) { g.Call("SetCellText", 1, 1, 0, "typed"); }},
+      {"typing",
+       [](HostedControl& g) {
+         Click(g.Window(), At(1, 1));
+         TypeText("typed\r");
+         PumpMessages();
+       }},
+  };
+  for (const Build build : kBothBuilds) {
+    for (const auto& [way, store] : ways) {
+      for (const auto& change : changes) {
+        SCOPED_TRACE(testing::Message() << NameOf(build) << ", " << way << ", " << change.change);
+        grid.Open({.build = build});
+        MakeEditable(grid);
+        grid.Call("SetCellText", 1, 1, 0, "");
+        grid.Call("InsertNewSheet", 1, "Second");
+        grid.Call("ActivateSheet", 0);
+        grid.Put("WantOnSetCellText", true);
+        int fired = 0;
+        grid.On("OnSetCellText", [&](Event& event) {
+          event.Set(4, false);
+          if (++fired == 1) change.make(grid);
+        });
+        store(grid);
+        grid.On("OnSetCellText", nullptr);
+        EXPECT_EQ(fired, 1);
+        EXPECT_EQ(FirstCells(grid), change.cells);
+        grid.Close();
+      }
+    }
+  }
+}
+
+// Each sheet by name, row count and the first column's rows 1 to 3. Shows each sheet in turn.
+std::string Sheets(HostedControl& grid) {
+  std::string sheets;
+  for (int sheet = 0; sheet < grid.Get("NumSheets").Int(); ++sheet) {
+    grid.Call("ActivateSheet", sheet);
+    sheets += grid.Get("CurrentSheet").Text() + ":" + std::to_string(grid.Get("Rows").Int());
+    for (const int row : {1, 2, 3}) sheets += "," + grid.Call("GetCellText", row, 1, sheet).Text();
+    sheets += " ";
+  }
+  return sheets;
+}
+
+TEST_F(EventsTest, AChangeGoesOnOnlyOnTheSheetItWasAskedForWhateverItsEventsHandlerDoes) {
+  const auto removeFirst = [](HostedControl& g) { g.Call("RemoveSheet", 0); };
+  const auto insertFirst = [](HostedControl& g) { g.Call("InsertNewSheet", 0, "New"); };
+  const auto first = [](HostedControl& g) { return g.Call("Sheet", 0); };
+  const struct {
+    const char* event;
+    std::function<void(HostedControl&)> handler;
+    std::function<void(HostedControl&)> change;
+    const char* sheets;
+  } cases[] = {
+      {"OnDeleteRow", removeFirst, [](HostedControl& g) { g.Call("ClearSheet", 0, false, false); },
+       "Second:5,s1,s2,s3 Third:40,,, "},
+      {"OnDeleteRow", removeFirst, [&](HostedControl& g) { first(g).Call("DeleteRow", 1, 1); },
+       "Second:5,s1,s2,s3 Third:40,,, "},
+      {"OnDeleteColumn", removeFirst,
+       [&](HostedControl& g) { first(g).Call("DeleteColumn", 1, 1); },
+       "Second:5,s1,s2,s3 Third:40,,, "},
+      {"OnInsertRow", insertFirst, [&](HostedControl& g) { first(g).Call("InsertRow", 1, 1, -1); },
+       "New:40,,, Sheet1:41,,r1c1,r2c1 Second:5,s1,s2,s3 Third:40,,, "},
+      {"OnDeleteRow", insertFirst, [&](HostedControl& g) { first(g).Call("DeleteRow", 1, 1); },
+       "New:40,,, Sheet1:39,r2c1,r3c1, Second:5,s1,s2,s3 Third:40,,, "},
+      {"OnChangeRowHeight", removeFirst,
+       [&](HostedControl& g) { first(g).Call("SetRowHeight", 1, 50.0F, short{0}); },
+       "Second:5,s1,s2,s3 Third:40,,, "},
+      {"OnActivateSheet", removeFirst,
+       [](HostedControl& g) {
+         g.Call("ActivateSheet", 2);
+         EXPECT_EQ(g.Get("CurrentSheet").Text(), "Third");
+       },
+       "Second:5,s1,s2,s3 Third:40,,, "},
+  };
+  for (const Build build : kBothBuilds) {
+    for (const auto& [event, handler, change, sheets] : cases) {
+      SCOPED_TRACE(testing::Message() << NameOf(build) << ", " << event << ": " << sheets);
+      grid.Open({.build = build});
+      MakeEditable(grid);
+      grid.Call("InsertNewSheet", 1, "Second");
+      grid.Put("Rows", 5);
+      for (const int row : {1, 2, 3}) {
+        grid.Call("SetCellText", row, 1, 1, "s" + std::to_string(row));
+      }
+      grid.Call("InsertNewSheet", 2, "Third");
+      grid.Put("Rows", 40);
+      grid.Call("ActivateSheet", 0);
+      int fired = 0;
+      grid.On(event, [&, &handler = handler](Event& /*event*/) {
+        if (++fired == 1) handler(grid);
+      });
+      change(grid);
+      grid.On(event, nullptr);
+      EXPECT_GE(fired, 1);
+      if (std::string_view(event) == "OnChangeRowHeight") {
+        // The row heights of the sheet that took the index are untouched.
+        EXPECT_NE(grid.Call("Sheet", 0).Call("GetRowHeight", 1, short{0}).Int(), 50);
+      }
+      EXPECT_EQ(Sheets(grid), sheets);
+      grid.Close();
+    }
+  }
+}
+
 TEST_F(EventsTest, SourcesMessagesActOnTheSheetThatTheyName) {
   grid.Call("InsertNewSheet", 1, "Second");
   grid.Call("ActivateSheet", 0);

@@ -79,5 +79,34 @@ TEST_P(HostedListCellTest, TheListGoesWithTheControlBeforeTheLibraryMayUnload) {
 INSTANTIATE_TEST_SUITE_P(Each, HostedListCellTest,
                          testing::Values(kComboBox, kDropList, kDropGrid));
 
+using ListCellTest = EditableControlTest;
+
+TEST_F(ListCellTest, AListServedByIndexEndsAtTheLastIndexThatTheEventCanName) {
+  constexpr int kEntries = 40000;
+  constexpr int kEnough = 3 * kEntries;  // Ends a list that would never end.
+  for (const Build build : kBothBuilds) {
+    grid.Open({.build = build});
+    MakeEditable(grid);
+    grid.Call("Sheet", 0).Call("Cell", 2, 2).Put("CellType", kComboBox);
+    int asked = 0;
+    int lowest = 0;
+    int highest = 0;
+    grid.On("OnGetCellValidString", [&](Event& event) {
+      const int index = event[5].Int();
+      lowest = std::min(lowest, index);
+      highest = std::max(highest, index);
+      event.Set(3, "n" + std::to_string(index));
+      event.Set(6, index < kEntries - 1 && ++asked < kEnough);
+      event.Set(7, true);
+    });
+    Click(grid.Window(), At(2, 2));
+    PumpMessages();
+    grid.On("OnGetCellValidString", nullptr);
+    EXPECT_EQ(lowest, 0) << NameOf(build);
+    EXPECT_EQ(highest, SHRT_MAX) << NameOf(build);
+    EXPECT_LT(asked, kEnough) << NameOf(build);
+  }
+}
+
 }  // namespace
 }  // namespace qv

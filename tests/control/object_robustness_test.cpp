@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "framework/archive/file.h"
 #include "framework/com/com_error.h"
 #include "support/sheet_script_test.h"
 #include "support/temp_folder.h"
@@ -86,6 +87,40 @@ TEST_F(ObjectRobustnessTest, WhatNoMemoryCouldHoldFailsAndChangesNothing) {
   EXPECT_EQ(ErrorOf([&] { rows.Call("GetCellText", true); }), E_OUTOFMEMORY);
   EXPECT_EQ(rows.Get("FontBold"), false);
   EXPECT_EQ(rows.Call("IsSelected"), false);
+}
+
+TEST_F(ObjectRobustnessTest, ASpanPastTheSheetCostsWhatTheSheetHoldsWhateverItsEnd) {
+  const auto saved = [&](Build build, const std::function<void(const Value&)>& change) {
+    grid.Open({.build = build});
+    grid.Put("Rows", 100);
+    grid.Put("Columns", 5);
+    change(grid.Call("Sheet", 0));
+    grid.Call("SaveGridSettings", false, file);
+    return ReadFileBytes(file);
+  };
+  const auto editEvent = [](int right) {
+    return [right](const Value& sheet) {
+      sheet.Call("SetEditEvent", 0, 0, 2147483646, static_cast<short>(right), short{4});
+    };
+  };
+  const auto bold = [](int right) {
+    return [right](const Value& sheet) {
+      sheet.Call("Range", 0, 0, 2147483646, right).Put("FontBold", true);
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void(const Value&)> past, within;
+  } cases[] = {
+      {"SetEditEvent to the last column that it names", editEvent(32767), editEvent(4)},
+      {"a range a few columns past the sheet", bold(40), bold(4)},
+      {"a range to the last column", bold(2147483646), bold(4)},
+  };
+  for (const Build build : kBothBuilds) {
+    for (const auto& [name, past, within] : cases) {
+      EXPECT_EQ(saved(build, past), saved(build, within)) << NameOf(build) << ": " << name;
+    }
+  }
 }
 
 TEST_F(ObjectRobustnessTest, ObjectsOutliveTheirControlAndThenReadAsEmpty) {

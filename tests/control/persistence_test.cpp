@@ -326,6 +326,63 @@ TEST_F(PersistenceTest, APropertyFileThatIsNoUseChangesNothing) {
   EXPECT_EQ(grid.TakeEvents("ReadyStateChange"), "");
 }
 
+TEST_F(PersistenceTest, APropertyFileThatNamesADeviceOrIsTooLongIsRefusedBeforeItIsOpened) {
+  const std::string refused[] = {"COM1",
+                                 "lpt2.txt",
+                                 folder.Path("nul"),
+                                 "\\\\.\\COM1",
+                                 "\\\\?\\C:\\settings",
+                                 "C:\\" + std::string(3000, 'a'),
+                                 std::string(5000, 'b'),
+                                 "http://127.0.0.1/" + std::string(3000, 'c')};
+  for (const Build build : kBothBuilds) {
+    grid.Open({.build = build});
+    const std::vector<Sheet> before = Fill();
+    for (const std::string& path : refused) {
+      SCOPED_TRACE(NameOf(build) + ": " + path.substr(0, 20));
+      grid.Put("PropertyFile", path);
+      PumpMessages();
+      EXPECT_THAT(messages.Take(), ElementsAre("Error loading grid settings"));
+      EXPECT_EQ(Sheets(), before);
+      grid.Call("LoadGridSettings", path);
+      EXPECT_THAT(messages.Take(), ElementsAre("Error loading grid settings"));
+      EXPECT_EQ(Sheets(), before);
+    }
+    EXPECT_EQ(grid.TakeEvents("ReadyStateChange"), "");
+  }
+}
+
+TEST_F(PersistenceTest, AListThatNoCellUsesAnyLongerIsNotSavedButOneTheHostNamedIs) {
+  for (const Build build : kBothBuilds) {
+    grid.Open({.build = build});
+    const auto fresh = [&](const char* item) {
+      const Value list = CreateObjectOf(build, "OCXVALIDSTRINGS");
+      list.Call("SetValidString", item);
+      return list;
+    };
+    const auto cell = [&] { return grid.Call("Sheet", 0).Call("Cell", 1, 1); };
+    const auto row = [&] { return grid.Call("Sheet", 0).Call("Row", 2); };
+    cell().Call("SetValidStringObject", fresh("first"));
+    row().Call("SetValidStringObject", fresh("first"));
+    const std::size_t once = SavedFile().size();
+    for (int turn = 0; turn < 20; ++turn) cell().Call("SetValidStringObject", fresh("next"));
+    row().Call("SetValidStringObject", fresh("row"));
+    // The lists' generated names grow by a character or two.
+    const std::size_t replaced = SavedFile().size();
+    EXPECT_LT(replaced, once + 10) << NameOf(build);
+
+    grid.Call("RegisterValidStringObject", "Kept", fresh("kept"));
+    EXPECT_GT(SavedFile().size(), replaced) << NameOf(build);
+    grid.Reload();
+    EXPECT_EQ(cell().Call("GetValidStringObject").Call("GetValidString", short{0}), "next");
+    EXPECT_EQ(grid.Call("Sheet", 0)
+                  .Call("Cell", 2, 3)
+                  .Call("GetValidStringObject")
+                  .Call("GetValidString", short{0}),
+              "row");
+  }
+}
+
 TEST_F(PersistenceTest, APropertyFileArrivesFromAServerWhileTheControlWorks) {
   const std::vector<Sheet> saved = Fill();
   const Bytes archive = SavedFile();

@@ -47,6 +47,26 @@ class TypingTest : public EditableControlTest, public testing::WithParamInterfac
 INSTANTIATE_TEST_SUITE_P(, TypingTest, testing::ValuesIn(kBothBuilds),
                          [](const auto& info) { return NameOf(info.param); });
 
+TEST_P(TypingTest, ATextTypedBeforeTheHostSwitchesSheetsOnDeactivationIsStoredOnItsOwnSheet) {
+  grid.Call("InsertNewSheet", 1, "Second");
+  grid.Call("ActivateSheet", 0);
+  grid.Call("SetCellText", 1, 1, 0, "");
+  PumpMessages();
+  int deactivations = 0;
+  grid.On("OnCellDeactivate", [&](Event& /*event*/) {
+    if (deactivations++ == 0) grid.Call("ActivateSheet", 1);
+  });
+  Click(grid.Window(), At(1, 1));
+  TypeText("hello");
+  Click(grid.Window(), At(3, 2));
+  PumpMessages();
+  grid.On("OnCellDeactivate", nullptr);
+  EXPECT_EQ(deactivations, 1);
+  EXPECT_EQ(grid.Get("CurrentSheet").Text(), "Second");
+  EXPECT_EQ(Text(1, 1, 0), "hello");
+  EXPECT_EQ(Text(1, 1, 1), "");
+}
+
 TEST_P(TypingTest, AStoredTextOpensInItsMaskWholeAndOneKeyChangesOneCharacter) {
   const struct {
     std::string mask, stored, shown, edited;  // after End, Left, "8" and Enter

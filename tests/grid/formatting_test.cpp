@@ -185,10 +185,12 @@ TEST_F(FormattingTest, EndlessSpansCostWhatTheSheetHolds) {
   grid.GroupCells({{1, 1}, {kWholeLine, 2}});
   EXPECT_EQ(grid.GetCellGroup(1, 1), (CellRange{{1, 1}, {19, 2}}));
 
-  // A sheet may be formatted before it grows.
+  // A span past the sheet is cut to what exists, however little it reaches beyond; a single cell
+  // or line may be formatted before the sheet grows.
   grid.SetRangeSetting({{18, 3}, {30, 3}}, kFontBold, true);
   grid.SetCellSetting(2'000'000'000, 3, kFontBold, true);
-  EXPECT_TRUE(Cell(30, 3) && Cell(2'000'000'000, 3));
+  EXPECT_TRUE(Cell(19, 3) && Cell(2'000'000'000, 3));
+  EXPECT_FALSE(Cell(20, 3) || Cell(30, 3));
 
   grid.SetNumRows(2'000'000'000, false, 0);
   EXPECT_THROW(grid.SetRangeSetting({{1, 1}, {kWholeLine, 1}}, kFormat, "0"), std::bad_alloc);

@@ -1,7 +1,10 @@
 #include "framework/archive/file.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <memory>
+#include <string_view>
 
 #include "framework/platform.h"
 
@@ -10,6 +13,40 @@ namespace {
 
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 24;
 constexpr int kMaxTemporaryNames = 1000;
+// The longest URL that the system's URL code is meant to take.
+constexpr std::size_t kMaxUrlLength = 2083;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// A scheme of more than one letter: "C:" is a drive.
+std::string_view SchemeOf(std::string_view path) {
+  const std::size_t colon = path.find(':');
+  return colon != std::string_view::npos && colon > 1 ? path.substr(0, colon) : std::string_view();
+}
+
+// CON, NUL, COM1, LPT2.txt and the like open a device in any folder.
+bool NamesDevice(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  name = name.substr(0, name.find_first_of(".:"));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  constexpr std::array kDevices{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
+  if (std::ranges::any_of(kDevices,
+                          [&](const char* device) { return EqualsIgnoringCase(name, device); })) {
+    return true;
+  }
+  return name.size() == 4 && (StartsWith(name, "COM") || StartsWith(name, "LPT")) &&
+         std::isdigit(static_cast<unsigned char>(name[3])) != 0;
+}
 
 struct HandleCloser {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
@@ -78,7 +115,17 @@ class Replacement {
 
 }  // namespace
 
+bool IsOpenablePath(const std::string& path) {
+  for (const char* deviceSpace : {"\\\\.\\", "\\\\?\\", "//./", "//?/", "\\??\\"}) {
+    if (StartsWith(path, deviceSpace)) return false;
+  }
+  const std::string_view scheme = SchemeOf(path);
+  if (scheme.empty()) return path.size() < MAX_PATH && !NamesDevice(path);
+  return path.size() <= kMaxUrlLength && !(EqualsIgnoringCase(scheme, "file") && NamesDevice(path));
+}
+
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  if (!IsOpenablePath(path)) throw FileException("Cannot open " + path, ERROR_BAD_PATHNAME);
   const File file = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
   LARGE_INTEGER size{};
   if (!file || !GetFileSizeEx(file.get(), &size)) ThrowLastError("Cannot open ", path);

@@ -10,7 +10,12 @@
 
 namespace qv {
 
-// Reads a file that others may hold open. Throws FileException.
+// Whether a path or URL may be handed to the system to be opened: false for a device, which can
+// block whoever reads it, and for a path longer than the system takes.
+bool IsOpenablePath(const std::string& path);
+
+// Reads a file that others may hold open. Throws FileException, also for a path that is not
+// openable.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
 // Writes a new file beside `path` and renames it over the old one. Throws FileException, and then
