@@ -244,13 +244,23 @@ void CQVOleControl::ClearAllData(int sheet) {
 }
 
 void CQVOleControl::OnAddRow(int count, int sheet) {
-  FireInUserMode(kOnAddRow, Short(count));
-  CQVGrid::OnAddRow(count, sheet);
+  FireBeforeChange(
+      sheet,
+      [&](int now) {
+        CQVGrid::OnAddRow(count, now);
+        return true;
+      },
+      kOnAddRow, Short(count));
 }
 
 void CQVOleControl::OnAddColumn(int count, int sheet) {
-  FireInUserMode(kOnAddColumn, Short(count));
-  CQVGrid::OnAddColumn(count, sheet);
+  FireBeforeChange(
+      sheet,
+      [&](int now) {
+        CQVGrid::OnAddColumn(count, now);
+        return true;
+      },
+      kOnAddColumn, Short(count));
 }
 
 bool CQVOleControl::OnDeleteRow(int row, int count, int sheet) {

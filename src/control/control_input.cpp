@@ -10,12 +10,6 @@ namespace {
 
 using CellPointer = std::shared_ptr<CQVGridCellObject>;
 
-CellPointer CurrentCellObject(CQVGrid& grid) {
-  return grid.GetCellObject(grid.CurrentRow(), grid.CurrentColumn());
-}
-
-bool TakesInput(const CellPointer& cell) { return cell && !cell->IsProtected(); }
-
 bool HoldsFocus(HWND window) {
   const HWND focus = GetFocus();
   return window && focus && (focus == window || IsChild(window, focus));
@@ -185,20 +179,14 @@ void CQVOleControl::HandleKeyDown(const Message& message) {
   const auto key = static_cast<UINT>(message.wParam);
   const UINT repeat = LOWORD(message.lParam);
   const UINT flags = HIWORD(message.lParam);
-  const CellPointer cell = CurrentCellObject(*this);
   if (key == VK_ESCAPE) {
-    if (cell) cell->CancelEdit();
+    if (const CellPointer cell = GetCurrentCellObject()) cell->CancelEdit();
     CancelAddRow();
     PassOn(message);
     OnKeyDown(key, repeat, flags);
     return;
   }
-  // A protected cell is kept from the key, but the grid still moves away from it.
-  if (!TakesInput(cell) || (IsEditMode() && cell->EditorWindow())) {
-    OnKeyDown(key, repeat, flags);
-  } else {
-    cell->OnKeyDown(key, repeat, flags);
-  }
+  RouteKeyDown(*this, key, repeat, flags);
   PassOn(message);
 }
 
@@ -211,9 +199,8 @@ void CQVOleControl::HandleKeyUp(const Message& message) {
 
 void CQVOleControl::HandleChar(const Message& message) {
   if (IsSelecting() || IsCtrlCommand()) return;
-  if (const CellPointer cell = CurrentCellObject(*this); TakesInput(cell)) {
-    cell->OnChar(static_cast<UINT>(message.wParam), LOWORD(message.lParam), HIWORD(message.lParam));
-  }
+  RouteChar(*this, static_cast<UINT>(message.wParam), LOWORD(message.lParam),
+            HIWORD(message.lParam));
   PassOn(message);
 }
 

@@ -162,7 +162,7 @@ bool CQVGrid::AddLines(Axis axis, std::string_view cellType, int count, bool red
     UpdateGrid();
   }
   ShowChange(*this, redraw && !keepsCells, sheet);
-  axis == Axis::Row ? OnAddRow(count, kCurrentSheet) : OnAddColumn(count, kCurrentSheet);
+  axis == Axis::Row ? OnAddRow(count, sheet) : OnAddColumn(count, sheet);
   return true;
 }
 

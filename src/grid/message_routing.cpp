@@ -80,6 +80,23 @@ void ReleaseGridMouse(const CQVGrid& grid) {
   KillTimer(grid.Hwnd(), kCellTickTimer);
 }
 
+void RouteKeyDown(CQVGrid& grid, UINT key, UINT repeat, UINT flags) {
+  const CellPointer cell = grid.GetCurrentCellObject();
+  if (key == VK_ESCAPE && cell) cell->CancelEdit();
+  if (key == VK_ESCAPE || !TakesInput(cell) || (grid.IsEditMode() && cell->EditorWindow())) {
+    grid.OnKeyDown(key, repeat, flags);
+  } else {
+    cell->OnKeyDown(key, repeat, flags);
+  }
+}
+
+void RouteChar(CQVGrid& grid, UINT character, UINT repeat, UINT flags) {
+  if (IsCtrlCommand()) return;
+  if (const CellPointer cell = grid.GetCurrentCellObject(); TakesInput(cell)) {
+    cell->OnChar(character, repeat, flags);
+  }
+}
+
 std::optional<LRESULT> RouteViewMessage(CQVGrid& grid, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:

@@ -23,6 +23,13 @@ bool RouteMouse(CQVGrid& grid, UINT message, UINT keys, POINT point);
 // Gives up the capture, and the timers that run while a button is held.
 void ReleaseGridMouse(const CQVGrid& grid);
 
+// Sends a key to the current cell, else to the grid: a protected cell is kept from it but the grid
+// still moves away, and an open editor window takes its own keys. Escape cancels the cell's edit,
+// then goes to the grid.
+void RouteKeyDown(CQVGrid& grid, UINT key, UINT repeat, UINT flags);
+// Sends a character to the current cell, unless the cell is protected or Ctrl makes it a command.
+void RouteChar(CQVGrid& grid, UINT character, UINT repeat, UINT flags);
+
 // Paints, sizes and scrolls a grid that has its window to itself, and runs its timers.
 std::optional<LRESULT> RouteViewMessage(CQVGrid& grid, UINT message, WPARAM wParam, LPARAM lParam);
 // Answers "ControlCell", "ClearCachedDCs" and "ZapCell".

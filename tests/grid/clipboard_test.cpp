@@ -153,7 +153,7 @@ TEST_F(ClipboardTest, DeleteRemovesOnlyWholeLinesAndEachOnce) {
   grid.SelectRow(2, 3);
   grid.TakeLog();
   PressKey(VK_DELETE);
-  EXPECT_EQ(grid.TakeLog(), "OnDeleteRow(5, 1); OnDeleteRow(2, 1)");
+  EXPECT_EQ(grid.TakeLog(), "OnDeleteRow(5, 1, 0); OnDeleteRow(2, 1, 0)");
   EXPECT_EQ(grid.ColumnText(2), "r1c2 r3c2 r4c2 r6c2");
   EXPECT_EQ(grid.CurrentCell(), (CellPos{2, kNoIndex}));
   EXPECT_EQ(Selected(), "");

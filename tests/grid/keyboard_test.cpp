@@ -86,7 +86,10 @@ TEST_F(KeyboardTest, HiddenAndProtectedCellsArePassedOver) {
                {{2, 3}, VK_UP, 0, {2, 3}},
                {{3, 6}, VK_TAB, 0, {5, 1}},
                {{8, 1}, VK_TAB, kShift, {5, 6}},
-               {{}, VK_DOWN, 0, {1, 4}}});
+               {{}, VK_DOWN, 0, {1, 4}},
+               // A protected current cell is kept from the key, but not the grid.
+               {{7, 3}, VK_DOWN, 0, {8, 3}},
+               {{1, 3}, VK_RIGHT, 0, {1, 4}}});
 }
 
 TEST_F(KeyboardTest, JumpsAndHeaderClicksNeverEndInAHiddenLine) {

@@ -40,14 +40,14 @@ TEST_F(StructureTest, DeletingNeverTouchesLinesOutsideTheRange) {
     Axis axis;
     int first, count;
     std::string_view left, hook;
-  } cases[] = {{Axis::Row, 2, 1, "acd", "OnDeleteRow(2, 1)"},
-               {Axis::Row, 0, 2, "bcd", "OnDeleteRow(1, 1)"},
-               {Axis::Row, 3, INT_MAX, "ab", "OnDeleteRow(3, 2)"},
+  } cases[] = {{Axis::Row, 2, 1, "acd", "OnDeleteRow(2, 1, 0)"},
+               {Axis::Row, 0, 2, "bcd", "OnDeleteRow(1, 1, 0)"},
+               {Axis::Row, 3, INT_MAX, "ab", "OnDeleteRow(3, 2, 0)"},
                {Axis::Row, 0, 1, "abcd", ""},
                {Axis::Row, 20, 1, "abcd", ""},
                {Axis::Row, 2, 0, "abcd", ""},
-               {Axis::Column, 3, 4, "ab", "OnDeleteColumn(3, 2)"},
-               {Axis::Column, 0, 6, "", "OnDeleteColumn(0, 5)"},
+               {Axis::Column, 3, 4, "ab", "OnDeleteColumn(3, 2, 0)"},
+               {Axis::Column, 0, 6, "", "OnDeleteColumn(0, 5, 0)"},
                {Axis::Column, -1, 3, "abcd", ""},
                {Axis::Column, 5, 1, "abcd", ""}};
   for (const auto& [axis, first, count, left, hook] : cases) {
@@ -91,11 +91,33 @@ TEST_F(StructureTest, RefusesWhatLiesOutsideTheSheetOrInsideTheMovedBlock) {
 TEST_F(StructureTest, NewLinesTakeTheGivenCellType) {
   grid.AddRows(kOtherType, 2, true, kCurrentSheet);
   grid.InsertColumns(kOtherType, 2, 1, true, kCurrentSheet);
-  EXPECT_EQ(grid.TakeLog("OnAddRow OnInsertColumn"), "OnAddRow(2); OnInsertColumn(2, 1)");
+  EXPECT_EQ(grid.TakeLog("OnAddRow OnInsertColumn"), "OnAddRow(2, 0); OnInsertColumn(2, 1, 0)");
   EXPECT_EQ(grid.Settings().count, (PerAxis{22, 9}));
   EXPECT_EQ(grid.GetCellType(21, 1).name, kOtherType);
   EXPECT_EQ(grid.GetCellType(1, 2).name, kOtherType);
   EXPECT_NE(grid.GetCellType(19, 3).name, kOtherType);
+}
+
+TEST_F(StructureTest, EachHookIsGivenTheSheetThatItChanges) {
+  grid.AddSheet("Other");
+  grid.ActivateSheet(0);
+  grid.TakeLog();
+  for (const Axis axis : kAxes) {
+    EXPECT_TRUE(grid.AddLines(axis, {}, 2, true, 1));
+    EXPECT_TRUE(grid.InsertLines(axis, {}, 2, 1, true, 1));
+    EXPECT_TRUE(grid.DeleteLines(axis, 2, 1, true, 1));
+    EXPECT_TRUE(grid.MoveLines(axis, 2, 3, 5, true, 1));
+    EXPECT_TRUE(grid.CopyLines(axis, 2, 3, 5, true, 1));
+  }
+  std::string expected;
+  for (const char* line : {"Row", "Column"}) {
+    expected += Printf("%sOnAdd%s(2, 1); OnInsert%s(2, 1, 1); OnDelete%s(2, 1, 1); ",
+                       expected.empty() ? "" : "; ", line, line, line);
+    expected += Printf("OnMove%s(2, 3, 5, 1); OnCopy%s(2, 3, 5, 1)", line, line);
+  }
+  EXPECT_EQ(grid.TakeLog("OnAddRow OnInsertRow OnDeleteRow OnMoveRow OnCopyRow OnAddColumn "
+                         "OnInsertColumn OnDeleteColumn OnMoveColumn OnCopyColumn"),
+            expected);
 }
 
 TEST_F(StructureTest, TheCurrentCellTheSelectionAndTheViewFollow) {

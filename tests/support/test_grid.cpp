@@ -1,7 +1,5 @@
 #include "support/test_grid.h"
 
-#include <windowsx.h>
-
 #include "framework/ui/gdi.h"
 #include "grid/editor_commands.h"
 #include "grid/header_cell.h"
@@ -160,52 +158,52 @@ void TestGrid::OnActivateSheet(int sheet) {
 }
 
 void TestGrid::OnAddRow(int count, int sheet) {
-  Log("OnAddRow", count);
+  Log("OnAddRow", count, sheet);
   CQVGrid::OnAddRow(count, sheet);
 }
 
 bool TestGrid::OnDeleteRow(int row, int count, int sheet) {
-  Log("OnDeleteRow", row, count);
+  Log("OnDeleteRow", row, count, sheet);
   return CQVGrid::OnDeleteRow(row, count, sheet);
 }
 
 bool TestGrid::OnInsertRow(int row, int count, int sheet) {
-  Log("OnInsertRow", row, count);
+  Log("OnInsertRow", row, count, sheet);
   return CQVGrid::OnInsertRow(row, count, sheet);
 }
 
 bool TestGrid::OnMoveRow(int first, int last, int before, int sheet) {
-  Log("OnMoveRow", first, last, before);
+  Log("OnMoveRow", first, last, before, sheet);
   return CQVGrid::OnMoveRow(first, last, before, sheet);
 }
 
 bool TestGrid::OnCopyRow(int first, int last, int before, int sheet) {
-  Log("OnCopyRow", first, last, before);
+  Log("OnCopyRow", first, last, before, sheet);
   return CQVGrid::OnCopyRow(first, last, before, sheet);
 }
 
 void TestGrid::OnAddColumn(int count, int sheet) {
-  Log("OnAddColumn", count);
+  Log("OnAddColumn", count, sheet);
   CQVGrid::OnAddColumn(count, sheet);
 }
 
 bool TestGrid::OnDeleteColumn(int column, int count, int sheet) {
-  Log("OnDeleteColumn", column, count);
+  Log("OnDeleteColumn", column, count, sheet);
   return CQVGrid::OnDeleteColumn(column, count, sheet);
 }
 
 bool TestGrid::OnInsertColumn(int column, int count, int sheet) {
-  Log("OnInsertColumn", column, count);
+  Log("OnInsertColumn", column, count, sheet);
   return CQVGrid::OnInsertColumn(column, count, sheet);
 }
 
 bool TestGrid::OnMoveColumn(int first, int last, int before, int sheet) {
-  Log("OnMoveColumn", first, last, before);
+  Log("OnMoveColumn", first, last, before, sheet);
   return CQVGrid::OnMoveColumn(first, last, before, sheet);
 }
 
 bool TestGrid::OnCopyColumn(int first, int last, int before, int sheet) {
-  Log("OnCopyColumn", first, last, before);
+  Log("OnCopyColumn", first, last, before, sheet);
   return CQVGrid::OnCopyColumn(first, last, before, sheet);
 }
 
@@ -233,102 +231,38 @@ void TestGrid::OnCellDblClick(int button, int keys, int row, int column, CQVGrid
   Log("OnCellDblClick", button, keys, row, column);
 }
 
+// As CQVGridPopup and the control do, the window sees to the capture and the focus, and passes the
+// rest on through the routing that they use.
 LRESULT TestGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (CQVGrid::Hwnd() == nullptr) return DefaultProc(message, wParam, lParam);
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+    SetCapture(Hwnd());
+    SetFocus(Hwnd());
+  }
+  if (message == WM_LBUTTONUP || message == WM_RBUTTONUP) ReleaseGridMouse(*this);
+  if (RouteMouse(*this, message, static_cast<UINT>(wParam), PointFromLParam(lParam))) return 0;
   if (const auto reply = RouteViewMessage(*this, message, wParam, lParam)) return *reply;
+  if (const auto reply = RouteCellMessage(*this, message, wParam, lParam)) return *reply;
   switch (message) {
     case WM_COMMAND:
       HandleEditorCommand(*this, wParam, lParam);
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      ChangeFocus(message == WM_SETFOCUS);
+      SetHasFocus(message == WM_SETFOCUS);
+      RedrawSelection();
+      RedrawCurrentCell();
       return 0;
     case WM_KEYDOWN:
-    case WM_CHAR:
-      RouteKey(message, static_cast<UINT>(wParam), lParam);
+      RouteKeyDown(*this, static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
       return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-      RouteMouse(message, static_cast<UINT>(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_CHAR:
+      RouteChar(*this, static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
       return 0;
     default:
-      if (const auto reply = HandleGridMessage(message, wParam, lParam)) return *reply;
-      return DefaultProc(message, wParam, lParam);
-  }
-}
-
-std::optional<LRESULT> TestGrid::HandleGridMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  const GridMessages& messages = Messages();
-  if (message == messages.controlCell) return reinterpret_cast<LRESULT>(GetActiveEditCell().get());
-  if (message == messages.returnGrid) return reinterpret_cast<LRESULT>(static_cast<CQVGrid*>(this));
-  if (message == messages.clearCachedDCs) {
-    DeleteCachedDCs();
-  } else if (message == messages.zapCell) {
-    CellCache().ReplaceCell(static_cast<int>(wParam), static_cast<int>(lParam));
-  } else if (message == messages.gcoLostFocus) {
-    if (const auto cell = GetActiveEditCell()) cell->EndEdit();
-  } else {
-    return std::nullopt;
-  }
-  return 0;
-}
-
-void TestGrid::ChangeFocus(bool gained) {
-  SetHasFocus(gained);
-  RedrawSelection();
-  RedrawCurrentCell();
-}
-
-std::shared_ptr<CQVGridCellObject> TestGrid::CellAt(POINT point) {
-  const CCellContext hit = HitTest(point);
-  return GetCellObject(hit.cell.row, hit.cell.column);
-}
-
-void TestGrid::RouteMouse(UINT message, UINT keys, POINT point) {
-  if (message == WM_LBUTTONDOWN) {
-    SetCapture(Hwnd());
-    SetFocus(Hwnd());
-    pressed_ = CellAt(point);
-  } else if (message == WM_LBUTTONUP) {
-    ReleaseCapture();
-    KillTimer(Hwnd(), kAutoScrollTimer);
-    KillTimer(Hwnd(), kCellTickTimer);
-  }
-  auto cell = pressed_.lock();
-  if (!cell || cell->IsDisposed()) cell = CellAt(point);
-  if (message == WM_LBUTTONUP) pressed_.reset();
-  if (cell && cell->IsProtected() && message != WM_MOUSEMOVE) return;
-
-  if (message == WM_MOUSEMOVE)
-    return cell ? cell->OnMouseMove(keys, point) : OnMouseMove(keys, point);
-  if (message == WM_LBUTTONUP)
-    return cell ? cell->OnLButtonUp(keys, point) : OnLButtonUp(keys, point);
-  if (message == WM_LBUTTONDOWN)
-    return cell ? cell->OnLButtonDown(keys, point) : OnLButtonDown(keys, point);
-  if (!cell) return;
-  if (message == WM_LBUTTONDBLCLK) cell->OnLButtonDblClk(keys, point);
-  if (message == WM_RBUTTONDOWN) cell->OnRButtonDown(keys, point);
-  if (message == WM_RBUTTONUP) cell->OnRButtonUp(keys, point);
-}
-
-void TestGrid::RouteKey(UINT message, UINT key, LPARAM lParam) {
-  const UINT repeat = LOWORD(lParam);
-  const UINT flags = HIWORD(lParam);
-  const auto cell = GetCellObject(CurrentRow(), CurrentColumn());
-  if (message == WM_CHAR) {
-    if (cell && !cell->IsProtected() && !IsKeyDown(VK_CONTROL)) cell->OnChar(key, repeat, flags);
-    return;
-  }
-  if (cell && key == VK_ESCAPE) cell->CancelEdit();
-  if (cell && key != VK_ESCAPE && !cell->IsProtected() && !IsEditMode()) {
-    cell->OnKeyDown(key, repeat, flags);
-  } else {
-    OnKeyDown(key, repeat, flags);
+      if (message != Messages().gcoLostFocus) return DefaultProc(message, wParam, lParam);
+      EndEditOnFocusLoss(*this, reinterpret_cast<HWND>(lParam));
+      return 0;
   }
 }
 

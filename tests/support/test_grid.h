@@ -36,9 +36,9 @@ struct TestGridOptions {
   std::shared_ptr<CQVDataSource> source{};
 };
 
-// Ready, focused and painted once constructed. It routes its window's messages as a popup grid
-// does: to the cell under the mouse or the current cell, else to the grid. To answer a hook, derive
-// from it.
+// Ready, focused and painted once constructed. Its window passes the mouse, the keys and the
+// grid's messages on through grid/message_routing.h, as the control and the popup grid do. To
+// answer a hook, derive from it.
 class TestGrid : public Window, public CQVGrid {
  public:
   explicit TestGrid(HWND parent, const TestGridOptions& options = {});
@@ -103,15 +103,9 @@ class TestGrid : public Window, public CQVGrid {
 
  private:
   void RunAction(const std::string& hook);
-  std::shared_ptr<CQVGridCellObject> CellAt(POINT point);
-  void RouteMouse(UINT message, UINT keys, POINT point);
-  void RouteKey(UINT message, UINT key, LPARAM lParam);
-  void ChangeFocus(bool gained);
-  std::optional<LRESULT> HandleGridMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   PerAxis<int> fixed_;
   std::shared_ptr<CQVDataSource> source_;
-  std::weak_ptr<CQVGridCellObject> pressed_;
   std::map<std::string, std::function<void()>> actions_;
   std::vector<std::string> log_;
 };
