@@ -1,5 +1,6 @@
 // What a form designer's property browser shows for the control's enumerated properties.
 #include <algorithm>
+#include <string_view>
 
 #include "control/ole_control.h"
 #include "control/sheet_commands.h"
@@ -9,17 +10,9 @@
 namespace qv {
 namespace {
 
-constexpr DISPID kSelectionModeId = 65545;
-constexpr DISPID kScrollBarsId = 65546;
-constexpr DISPID kDisableNoScrollId = 65547;
-constexpr DISPID kRowColUnitsId = 65554;
-constexpr DISPID kGridSettingsId = 65555;
-constexpr DISPID kDefaultCellId = 65601;
-constexpr DISPID kCurrentSheetId = 65607;
-
 // A property whose values, which are also the cookies, are named by consecutive strings.
 struct Enumeration {
-  DISPID property;
+  std::string_view property;
   UINT firstString;
   UINT lastString;
   DWORD firstValue = 0;
@@ -29,16 +22,16 @@ struct Enumeration {
 };
 
 constexpr Enumeration kEnumerations[] = {
-    {kSelectionModeId, IDS_SELECT_SINGLE, IDS_SELECT_EXTENDED, 1},
-    {kScrollBarsId, IDS_BARS_NONE, IDS_BARS_BOTH},
-    {kDisableNoScrollId, IDS_BARS_NONE, IDS_BARS_BOTH},
-    {kRowColUnitsId, IDS_UNITS_PIXELS, IDS_UNITS_CHARS},
-    {kDefaultCellId, IDS_FIRST_CELL_TYPE, IDS_LAST_CELL_TYPE},
-    {DISPID_APPEARANCE, IDS_APPEARANCE_FLAT, IDS_APPEARANCE_3D},
-    {DISPID_BORDERSTYLE, IDS_BORDER_NONE, IDS_BORDER_SINGLE},
+    {"SelectionMode", IDS_SELECT_SINGLE, IDS_SELECT_EXTENDED, 1},
+    {"ScrollBars", IDS_BARS_NONE, IDS_BARS_BOTH},
+    {"DisableNoScroll", IDS_BARS_NONE, IDS_BARS_BOTH},
+    {"RowColUnits", IDS_UNITS_PIXELS, IDS_UNITS_CHARS},
+    {"DefaultCellID", IDS_FIRST_CELL_TYPE, IDS_LAST_CELL_TYPE},
+    {"Appearance", IDS_APPEARANCE_FLAT, IDS_APPEARANCE_3D},
+    {"BorderStyle", IDS_BORDER_NONE, IDS_BORDER_SINGLE},
 };
 
-const Enumeration* EnumerationOf(DISPID property) {
+const Enumeration* EnumerationOf(std::string_view property) {
   const auto* found = std::ranges::find(kEnumerations, property, &Enumeration::property);
   return found == std::end(kEnumerations) ? nullptr : found;
 }
@@ -64,44 +57,48 @@ std::string BarCodeName(int code) {
   }
 }
 
+// The name that the IDL gives a property, as the dispatch table, which the tests hold to the IDL,
+// has it.
+std::string_view PropertyName(CQVOleControl& control, DISPID property) {
+  const DispatchMember* member = control.Members().table.Find(property, nullptr).member;
+  return member ? std::string_view(member->name) : std::string_view();
+}
+
 }  // namespace
 
 std::optional<std::string> CQVOleControl::OnGetDisplayString(DISPID property) {
-  switch (property) {
-    case kSelectionModeId:
-      return LoadText(SelectionModeName(settings_.selectionMode));
-    case kScrollBarsId:
-      return LoadText(IDS_BARS_NONE + (settings_.scrollBar.columns ? 1 : 0) +
-                      (settings_.scrollBar.rows ? 2 : 0));
-    case kDisableNoScrollId:
-      return BarCodeName(settings_.disableNoScroll);
-    case kRowColUnitsId:
-      return LoadText(settings_.rowColUnits == SizeUnits::Pixels ? IDS_UNITS_PIXELS
-                                                                 : IDS_UNITS_CHARS);
-    case kGridSettingsId:
-      return "";
-    case kDefaultCellId:
-      return Template().defaultCellType;
-    case kCurrentSheetId:
-      return GetSheetName(CurrentSheet());
-    case DISPID_APPEARANCE:
-      return LoadText(Stock().Appearance() == 0 ? IDS_APPEARANCE_FLAT : IDS_APPEARANCE_3D);
-    case DISPID_FONT:
-      return settings_.font.lfFaceName;
-    case DISPID_BORDERSTYLE:
-      return LoadText(Stock().BorderStyle() == 0 ? IDS_BORDER_NONE : IDS_BORDER_SINGLE);
-    default:
-      return std::nullopt;
+  const std::string_view name = PropertyName(*this, property);
+  if (name == "SelectionMode") return LoadText(SelectionModeName(settings_.selectionMode));
+  if (name == "ScrollBars") {
+    return LoadText(IDS_BARS_NONE + (settings_.scrollBar.columns ? 1 : 0) +
+                    (settings_.scrollBar.rows ? 2 : 0));
   }
+  if (name == "DisableNoScroll") return BarCodeName(settings_.disableNoScroll);
+  if (name == "RowColUnits") {
+    return LoadText(settings_.rowColUnits == SizeUnits::Pixels ? IDS_UNITS_PIXELS
+                                                               : IDS_UNITS_CHARS);
+  }
+  if (name == "GridSettings") return "";
+  if (name == "DefaultCellID") return Template().defaultCellType;
+  if (name == "CurrentSheet") return GetSheetName(CurrentSheet());
+  if (name == "Appearance") {
+    return LoadText(Stock().Appearance() == 0 ? IDS_APPEARANCE_FLAT : IDS_APPEARANCE_3D);
+  }
+  if (name == "Font") return settings_.font.lfFaceName;
+  if (name == "BorderStyle") {
+    return LoadText(Stock().BorderStyle() == 0 ? IDS_BORDER_NONE : IDS_BORDER_SINGLE);
+  }
+  return std::nullopt;
 }
 
 std::vector<PredefinedString> CQVOleControl::OnGetPredefinedStrings(DISPID property) {
+  const std::string_view name = PropertyName(*this, property);
   std::vector<PredefinedString> entries;
-  if (const Enumeration* values = EnumerationOf(property)) {
+  if (const Enumeration* values = EnumerationOf(name)) {
     for (DWORD value = values->firstValue; values->Has(value); ++value) {
       entries.push_back({values->NameOf(value), value});
     }
-  } else if (property == kCurrentSheetId) {
+  } else if (name == "CurrentSheet") {
     for (int sheet = 0; sheet < GetSheetCount(); ++sheet) {
       entries.push_back({GetSheetName(sheet), static_cast<DWORD>(sheet)});
     }
@@ -111,15 +108,16 @@ std::vector<PredefinedString> CQVOleControl::OnGetPredefinedStrings(DISPID prope
 }
 
 std::optional<Variant> CQVOleControl::OnGetPredefinedValue(DISPID property, DWORD cookie) {
-  if (property == kCurrentSheetId) {
+  const std::string_view name = PropertyName(*this, property);
+  if (name == "CurrentSheet") {
     const std::vector<PredefinedString> entries = OnGetPredefinedStrings(property);
     if (cookie >= entries.size()) return std::nullopt;
     return Variant(entries[cookie].text);
   }
-  const Enumeration* values = EnumerationOf(property);
+  const Enumeration* values = EnumerationOf(name);
   if (!values || !values->Has(cookie)) return std::nullopt;
-  return property == kRowColUnitsId ? Variant(static_cast<short>(cookie))
-                                    : Variant(static_cast<int>(cookie));
+  return name == "RowColUnits" ? Variant(static_cast<short>(cookie))
+                               : Variant(static_cast<int>(cookie));
 }
 
 }  // namespace qv

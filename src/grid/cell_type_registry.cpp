@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "framework/text.h"
 #include "grid/cell_object.h"
 
 namespace qv {
@@ -51,7 +52,6 @@ class Registry {
 };
 
 constexpr bool IsLowerCase(char c) { return c >= 'a' && c <= 'z'; }
-constexpr char UpperCase(char c) { return IsLowerCase(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ const CellClass* LookupCellClass(std::string_view name) {
 const CellClass* FindCellType(std::string_view name) {
   if (std::ranges::any_of(name, IsLowerCase)) return LookupCellClass(name);
   return Registry::Instance().Find(
-      [name](std::string_view other) { return std::ranges::equal(other, name, {}, UpperCase); });
+      [name](std::string_view other) { return EqualsNoCase(other, name); });
 }
 
 const CellClass& RegisteredCellClass(int position) { return Registry::Instance().At(position); }

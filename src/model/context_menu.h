@@ -23,10 +23,6 @@ class CQVContextMenu {
   // The menu, to append items to and to track. It stays this object's.
   HMENU Handle() const { return menu_.get(); }
 
-  // Whether an archive holds the items as well as the name.
-  bool StoresItems() const { return storesItems_; }
-  void SetStoresItems(bool stores) { storesItems_ = stores; }
-
   void Serialize(ArchiveWriter& archive) const;
   // Replaces the menu, and so its handle. Submenus come back as separators.
   void Deserialize(ArchiveReader& archive);
@@ -38,6 +34,8 @@ class CQVContextMenu {
 
   std::string name_;
   std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter> menu_;
+  // Whether an archive holds the items as well as the name: a menu read without them is written
+  // back without them.
   bool storesItems_ = true;
 };
 

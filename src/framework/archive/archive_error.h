@@ -2,7 +2,6 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
 
 namespace qv {
 
@@ -15,14 +14,7 @@ class ArchiveException : public std::runtime_error {
 // A file could not be opened, read or written.
 class FileException : public std::runtime_error {
  public:
-  FileException(const std::string& what, unsigned long systemError)
-      : std::runtime_error(what), systemError_(systemError) {}
-
-  // The Windows error code, such as ERROR_FILE_NOT_FOUND.
-  unsigned long SystemError() const { return systemError_; }
-
- private:
-  unsigned long systemError_;
+  using std::runtime_error::runtime_error;
 };
 
 }  // namespace qv

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <memory>
 #include <string_view>
 
+#include "framework/handle.h"
 #include "framework/platform.h"
+#include "framework/text.h"
 
 namespace qv {
 namespace {
@@ -15,17 +15,6 @@ constexpr std::size_t kMaxTransfer = std::size_t{1} << 24;
 constexpr int kMaxTemporaryNames = 1000;
 // The longest URL that the system's URL code is meant to take.
 constexpr std::size_t kMaxUrlLength = 2083;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) ==
-           std::toupper(static_cast<unsigned char>(y));
-  });
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
 
 // A scheme of more than one letter: "C:" is a drive.
 std::string_view SchemeOf(std::string_view path) {
@@ -41,27 +30,20 @@ bool NamesDevice(std::string_view path) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   constexpr std::array kDevices{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
   if (std::ranges::any_of(kDevices,
-                          [&](const char* device) { return EqualsIgnoringCase(name, device); })) {
+                          [&](const char* device) { return EqualsNoCase(name, device); })) {
     return true;
   }
-  return name.size() == 4 && (StartsWith(name, "COM") || StartsWith(name, "LPT")) &&
-         std::isdigit(static_cast<unsigned char>(name[3])) != 0;
+  return name.size() == 4 && (StartsWithNoCase(name, "COM") || StartsWithNoCase(name, "LPT")) &&
+         IsDigit(name[3]);
 }
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using File = std::unique_ptr<void, HandleCloser>;
-
-[[noreturn]] void ThrowLastError(const char* what, const std::string& path) {
-  const DWORD error = GetLastError();
-  throw FileException(what + path, error);
+[[noreturn]] void ThrowFileError(const char* what, const std::string& path) {
+  throw FileException(what + path);
 }
 
-File Open(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
-  const HANDLE handle = CreateFile(path.c_str(), access, sharing, nullptr, disposition,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  return File(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+KernelHandle Open(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
+  return AdoptFileHandle(CreateFile(path.c_str(), access, sharing, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 DWORD TransferSize(std::size_t remaining) {
@@ -76,12 +58,12 @@ class Replacement {
       path_ = target + ".~" + std::to_string(number);
       file_ = Open(path_, GENERIC_WRITE, 0, CREATE_NEW);
       if (!file_ && (GetLastError() != ERROR_FILE_EXISTS || number == kMaxTemporaryNames)) {
-        ThrowLastError("Cannot create ", target);
+        ThrowFileError("Cannot create ", target);
       }
     }
   }
   ~Replacement() {
-    file_.reset();
+    file_.Reset();
     if (!committed_) DeleteFile(path_.c_str());
   }
   Replacement(const Replacement&) = delete;
@@ -90,18 +72,18 @@ class Replacement {
   void Write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
       DWORD written = 0;
-      if (!WriteFile(file_.get(), bytes.data(), TransferSize(bytes.size()), &written, nullptr)) {
-        ThrowLastError("Cannot write ", target_);
+      if (!WriteFile(file_.Get(), bytes.data(), TransferSize(bytes.size()), &written, nullptr)) {
+        ThrowFileError("Cannot write ", target_);
       }
       bytes = bytes.subspan(written);
     }
   }
 
   void Commit() {
-    if (!FlushFileBuffers(file_.get())) ThrowLastError("Cannot write ", target_);
-    file_.reset();
+    if (!FlushFileBuffers(file_.Get())) ThrowFileError("Cannot write ", target_);
+    file_.Reset();
     if (!MoveFileEx(path_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-      ThrowLastError("Cannot replace ", target_);
+      ThrowFileError("Cannot replace ", target_);
     }
     committed_ = true;
   }
@@ -109,7 +91,7 @@ class Replacement {
  private:
   std::string target_;
   std::string path_;
-  File file_;
+  KernelHandle file_;
   bool committed_ = false;
 };
 
@@ -117,27 +99,28 @@ class Replacement {
 
 bool IsOpenablePath(const std::string& path) {
   for (const char* deviceSpace : {"\\\\.\\", "\\\\?\\", "//./", "//?/", "\\??\\"}) {
-    if (StartsWith(path, deviceSpace)) return false;
+    if (StartsWithNoCase(path, deviceSpace)) return false;
   }
   const std::string_view scheme = SchemeOf(path);
   if (scheme.empty()) return path.size() < MAX_PATH && !NamesDevice(path);
-  return path.size() <= kMaxUrlLength && !(EqualsIgnoringCase(scheme, "file") && NamesDevice(path));
+  return path.size() <= kMaxUrlLength && !(EqualsNoCase(scheme, "file") && NamesDevice(path));
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-  if (!IsOpenablePath(path)) throw FileException("Cannot open " + path, ERROR_BAD_PATHNAME);
-  const File file = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  if (!IsOpenablePath(path)) ThrowFileError("Cannot open ", path);
+  const KernelHandle file =
+      Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
   LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.get(), &size)) ThrowLastError("Cannot open ", path);
-  if (size.QuadPart > INT32_MAX) throw FileException("Cannot read " + path, ERROR_FILE_TOO_LARGE);
+  if (!file || !GetFileSizeEx(file.Get(), &size)) ThrowFileError("Cannot open ", path);
+  if (size.QuadPart > INT32_MAX) ThrowFileError("Cannot read ", path);
 
   std::vector<std::uint8_t> bytes(size.LowPart);
   for (std::size_t done = 0; done < bytes.size();) {
     DWORD read = 0;
-    if (!ReadFile(file.get(), &bytes[done], TransferSize(bytes.size() - done), &read, nullptr)) {
-      ThrowLastError("Cannot read ", path);
+    if (!ReadFile(file.Get(), &bytes[done], TransferSize(bytes.size() - done), &read, nullptr)) {
+      ThrowFileError("Cannot read ", path);
     }
-    if (read == 0) throw FileException("Cannot read " + path, ERROR_HANDLE_EOF);
+    if (read == 0) ThrowFileError("Cannot read ", path);
     done += read;
   }
   return bytes;

@@ -48,7 +48,6 @@ class PaintDc : Immovable {
   ~PaintDc() { EndPaint(window_, &paint_); }
 
   HDC Get() const { return paint_.hdc; }
-  const RECT& UpdateRect() const { return paint_.rcPaint; }
 
  private:
   HWND window_;
