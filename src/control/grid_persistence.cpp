@@ -190,6 +190,8 @@ void GridPersistence::LoadGridSettings(const std::string& path) {
     ShowMessage(control_.Hwnd(), "Error loading grid settings", MB_OK);
     return;
   }
+  // New sheets take the file's settings, as they do a stored model's.
+  control_.Template() = model->GridSettings();
   Show(std::move(model));
 }
 

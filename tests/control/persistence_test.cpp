@@ -266,6 +266,40 @@ TEST_F(PersistenceTest, ASettingsFileLoadedAndSavedAgainByAnotherControlKeepsIts
   }
 }
 
+// The settings for new sheets that a file holds are the control's own, from the moment it has a
+// window, and a load makes the file's the control's.
+TEST_F(PersistenceTest, AFileOfAFreshControlHoldsItsSettingsForNewSheets) {
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    grid.Open({.build = build});
+    const Bytes fresh = SavedFile();
+    grid.Open({.build = build});
+    grid.Call("LoadGridSettings", path);
+    EXPECT_EQ(SavedFile(), fresh);
+    EXPECT_EQ(SavedFile(), fresh) << "saved twice";
+
+    grid.Open({.build = build});
+    const GlobalMemory block = ArchiveToGlobal(fresh);
+    grid.Put("GridSettings", Tagged(VT_BLOB, block.Get()));
+    for (const auto& [name, value] : {std::pair<const char*, int>{"HwndBackColor", 0xFFFFFF},
+                                      {"TabControlStyle", 7},
+                                      {"ColumnDragStyle", 15},
+                                      {"RowDragStyle", 15},
+                                      {"RangeDragStyle", 15},
+                                      {"ShowEditIndicators", -1}}) {
+      EXPECT_EQ(grid.Get(name).Int(), value) << name;
+    }
+
+    grid.Put("Rows", 1000);
+    grid.Put("Columns", 300);
+    grid.Call("LoadGridSettings", path);
+    grid.Call("InsertNewSheet", 1, "New");
+    EXPECT_EQ(grid.Get("Rows"), 2);
+    EXPECT_EQ(grid.Get("Columns"), 2);
+    EXPECT_TRUE(messages.Take().empty());
+  }
+}
+
 TEST_F(PersistenceTest, AFailedSaveKeepsTheEarlierFile) {
   const Bytes earlier = SavedFile();
   Fill();
