@@ -4,6 +4,7 @@
 
 #include "control/archive_block.h"
 #include "framework/archive/file.h"
+#include "framework/com/bstr.h"
 #include "framework/text.h"
 #include "support/container.h"
 #include "support/temp_folder.h"
@@ -73,6 +74,16 @@ class PersistenceTest : public ControlTest {
     value.vt = type;
     value.byref = handle;
     return value;
+  }
+
+  // What a container learns of why the last load failed.
+  static std::string LoadFailureText() {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Put()) != S_OK || !info) return {};
+    BSTR text = nullptr;
+    info->GetDescription(&text);
+    const Bstr description(text);
+    return FromBstr(description.Get());
   }
 
   static PropertyBag& BagOf(const SavedState& state) {
@@ -193,8 +204,13 @@ TEST_F(PersistenceTest, ADamagedBlobFailsTheLoadAndChangesNothing) {
         std::string("00")}) {
     BagOf(state).values["GridSettings"] = damaged;
     EXPECT_TRUE(FAILED(ErrorOf([&] { grid.Load(state); })));
+    EXPECT_THAT(LoadFailureText(), testing::Not(testing::IsEmpty()));
     EXPECT_EQ(Sheets(), before);
   }
+  const std::string stream = std::get<std::string>(grid.Save(Medium::kStream));
+  EXPECT_TRUE(FAILED(ErrorOf([&] { grid.Load(stream.substr(0, stream.size() / 2)); })));
+  EXPECT_THAT(LoadFailureText(), testing::Not(testing::IsEmpty()));
+  EXPECT_EQ(Sheets(), before);
 }
 
 TEST_F(PersistenceTest, GridSettingsCarriesThePresentModelToAnotherControl) {
