@@ -11,7 +11,7 @@ LabelHeaderCell::LabelHeaderCell() { look_.alignment = {VertAlign::Center, HorzA
 
 void LabelHeaderCell::DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) {
   if (canvas.IsPrinting()) CreateDrawFont(canvas.dc);
-  DrawCellText(canvas, Label(), frame, PartOnPage(*this, canvas, textArea), TextFormat(),
+  DrawCellText(canvas, Label(), frame, TextAreaOnPage(*this, canvas, textArea), TextFormat(),
                look_.textColor);
 }
 

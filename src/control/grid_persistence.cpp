@@ -10,7 +10,7 @@
 #include "framework/archive/file.h"
 #include "framework/com/com_error.h"
 #include "framework/ole/property_exchange.h"
-#include "framework/ui/message_box.h"
+#include "framework/ui/failure_message.h"
 #include "model/cell_data_map.h"
 
 namespace qv {
@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kPropertyFile = "PropertyFile";
 constexpr const char* kGridSettings = "GridSettings";
+constexpr const char* kLoadFailed = "Error loading grid settings";
 
 // A container may hand back numbers that somebody has typed.
 void RaiseToZero(PerAxis<int>& counts) {
@@ -158,9 +159,12 @@ VARIANT GridPersistence::GetGridSettings() {
 
 void GridPersistence::SetGridSettings(const VARIANT& value) {
   // The property page tags its block VT_VARIANT.
-  if (value.vt != VT_BLOB && value.vt != VT_VARIANT) return;
-  const std::optional<Bytes> archive = ArchiveFromGlobal(value.byref);
-  if (!archive) return;
+  const bool isBlock = value.vt == VT_BLOB || value.vt == VT_VARIANT;
+  const std::optional<Bytes> archive = isBlock ? ArchiveFromGlobal(value.byref) : std::nullopt;
+  if (!archive) {
+    throw ComError(CTL_E_INVALIDPROPERTYVALUE,
+                   "GridSettings takes a block of grid settings, as its value gives one.");
+  }
   std::unique_ptr<CQVDataSource> model = ReadDataModel(*archive);
   control_.Template() = model->GridSettings();
   // Only here does the model say whether the tabs are shown: a file leaves that to the host.
@@ -174,22 +178,25 @@ void GridPersistence::SetGridSettings(const VARIANT& value) {
 
 void GridPersistence::SaveGridSettings(const std::string& path) {
   try {
+    if (!control_.DataSource()) {
+      throw ComError(E_UNEXPECTED, "The control has no grid until it has been shown.");
+    }
     // The file keeps the source's own record, which may have come from another control's file.
-    if (control_.DataSource()) return WriteFileBytes(path, WriteDataModel(*control_.DataSource()));
-  } catch (const std::exception&) {
-    // Reported below, like the lack of anything to save.
+    WriteFileBytes(path, WriteDataModel(*control_.DataSource()));
+  } catch (...) {
+    TellAndRaiseFailure(control_.Hwnd(), "Error storing grid settings");
   }
-  ShowMessage(control_.Hwnd(), "Error storing grid settings", MB_OK);
 }
 
 void GridPersistence::LoadGridSettings(const std::string& path) {
   std::unique_ptr<CQVDataSource> model = control_.CreateDataSource();
   try {
     model->LoadGridSettings(path);
-  } catch (const std::exception&) {
-    ShowMessage(control_.Hwnd(), "Error loading grid settings", MB_OK);
-    return;
+  } catch (...) {
+    TellAndRaiseFailure(control_.Hwnd(), kLoadFailed);
   }
+  // New sheets take the file's settings, as they do a stored model's.
+  control_.Template() = model->GridSettings();
   Show(std::move(model));
 }
 
@@ -198,17 +205,37 @@ void GridPersistence::OpenPropertyFile() {
   if (path.empty()) return propertyFile_.Cancel();
   if (!IsOpenablePath(path)) {
     propertyFile_.Cancel();
-    ShowMessage(control_.Hwnd(), "Error loading grid settings", MB_OK);
+    try {
+      throw FileException("Cannot open " + path, ERROR_BAD_PATHNAME);
+    } catch (...) {
+      TellFailure(control_.Hwnd(), kLoadFailed);
+    }
     return;
   }
-  propertyFile_.Open(control_.Container().Site().Get(), path,
-                     [this](ByteView contents) { OnDataAvailable(contents); });
+  propertyFile_.Open(
+      control_.Container().Site().Get(), path,
+      [this](ByteView contents) { OnDataAvailable(contents); },
+      [this, path](HRESULT why) {
+        const auto alive = control_.KeepAlive();
+        try {
+          throw ComError(why, "Cannot read " + path + ": " + SystemErrorText(why));
+        } catch (...) {
+          TellFailure(control_.Hwnd(), kLoadFailed);
+        }
+      });
 }
 
-// Nobody is there to be told of an empty or damaged file: the control just never becomes ready.
+// A file that cannot be read changes nothing, and the control does not become ready.
 void GridPersistence::OnDataAvailable(ByteView contents) {
   const auto alive = control_.KeepAlive();
-  Show(ReadDataModel(contents));
+  std::unique_ptr<CQVDataSource> model;
+  try {
+    model = ReadDataModel(contents);
+  } catch (...) {
+    TellFailure(control_.Hwnd(), kLoadFailed);
+    return;
+  }
+  Show(std::move(model));
   control_.SetReadyState(READYSTATE_COMPLETE);
 }
 

@@ -41,12 +41,15 @@ class GridPersistence {
   // Starts loading the file that PropertyFile names, if any.
   void OpenPropertyFile();
 
+  // Writes the model into the blob, with the control's settings for new sheets, so that what is
+  // saved from here on holds those and not whatever the model was made with.
+  void SaveSettingsBlob();
+
  private:
   void ExchangeNamedProperties(PropertyExchange& exchange);
   void ExchangeSettingsBlob(PropertyExchange& exchange);
   void ExchangeScrollBars(PropertyExchange& exchange, bool modelFollows);
   Bytes WriteModel();
-  void SaveSettingsBlob();
   void Show(std::unique_ptr<CQVDataSource> model);
   void OnDataAvailable(ByteView contents);
 

@@ -130,6 +130,7 @@ void CQVOleControl::HandleCreate() {
   tabBar_.Create(settings_.scrollBar.rows, settings_.scrollBar.columns);
   dragDrop_.RegisterDropTarget();
   ShowModel();
+  persistence_.SaveSettingsBlob();
 }
 
 void CQVOleControl::HandleDestroy() {

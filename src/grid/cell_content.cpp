@@ -158,7 +158,7 @@ void CQVGridCellObject::DrawContent(const Canvas& canvas, const RECT& frame, con
 void CQVGridCellObject::DrawPictureAndText(const Canvas& canvas, const RECT& frame,
                                            const RECT& textArea) {
   if (canvas.IsPrinting()) CreateDrawFont(canvas.dc);
-  const RECT area = DrawPicture(canvas, PartOnPage(*this, canvas, textArea));
+  const RECT area = DrawPicture(canvas, TextAreaOnPage(*this, canvas, textArea));
   std::string text = ShownText();
   if (text.empty()) return;
 

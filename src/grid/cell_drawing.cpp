@@ -46,6 +46,10 @@ RECT PartOnPage(const CQVGridCellObject& cell, const Canvas& canvas, const RECT&
   return canvas.IsPrinting() ? PartInGrid(cell, rect) : rect;
 }
 
+RECT TextAreaOnPage(const CQVGridCellObject& cell, const Canvas& canvas, const RECT& textArea) {
+  return cell.IsGrouped() ? textArea : PartOnPage(cell, canvas, textArea);
+}
+
 int ToDevice(const Canvas& canvas, Axis axis, int screenPixels) {
   if (!canvas.IsPrinting()) return screenPixels;
   static const PerAxis<int> kScreenDpi = DeviceMetrics::OfScreen().dpi;

@@ -33,6 +33,10 @@ class GroupClip {
 RECT UnscrolledPart(const CQVGridCellObject& cell, RECT rect);
 // On a printer, the part of the rectangle that is on the page; elsewhere all of it.
 RECT PartOnPage(const CQVGridCellObject& cell, const Canvas& canvas, const RECT& rect);
+// Where a text and its picture are placed. A merged block keeps its place when part of it is on
+// another page, as it does when it has scrolled under the frozen lines, and its group clip cuts it
+// to its cells on this page.
+RECT TextAreaOnPage(const CQVGridCellObject& cell, const Canvas& canvas, const RECT& textArea);
 
 // The device's resolution over the screen's, rounded down for a screen length.
 int ToDevice(const Canvas& canvas, Axis axis, int screenPixels);

@@ -60,7 +60,7 @@ void CQVHeaderCell::DrawBackground(const Canvas& canvas, const RECT& frame) {
 
 void CQVHeaderCell::DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) {
   if (canvas.IsPrinting()) CreateDrawFont(canvas.dc);
-  const RECT area = DrawPicture(canvas, PartOnPage(*this, canvas, textArea));
+  const RECT area = DrawPicture(canvas, TextAreaOnPage(*this, canvas, textArea));
   const std::string text = Grid().GetCellTextForDisplay(Anchor().row, Anchor().column);
   if (text.empty()) {
     if (Column() == 0 && ShowsRowIndicators(Grid())) DrawRowIndicator(canvas, frame);

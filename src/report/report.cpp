@@ -1,12 +1,16 @@
 #include "report/report.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace qv {
 namespace {
 
 constexpr int kReportWindowId = 59748;
+// A header or a footer grows with its items up to this part of the page, so that the body keeps
+// the rest.
+constexpr int kBandShareOfPage = 3;
 
 // Marks the printer's own paper, copies and quality as chosen, and returns its orientation.
 std::optional<short> AdoptDeviceMode(const PrintInfo& info) {
@@ -64,7 +68,7 @@ void CQVReport::OnBeginPrinting(HDC dc, PrintInfo& info) {
   pageRect_ = Inset(paper, margins.left, margins.top, margins.right, margins.bottom);
 
   pages_.clear();
-  for (BandContents& band : bands_) band = {pageRect_, {}};
+  for (BandContents& band : bands_) band = {pageRect_, {}, {}};
   Contents(Band::Header).rect.bottom = pageRect_.top + setup_.headerHeight;
   Contents(Band::Footer).rect.top = pageRect_.bottom - setup_.footerHeight;
 
@@ -87,25 +91,60 @@ void CQVReport::AddItem(Band band, std::unique_ptr<CQVReportItem> item, ItemBox 
 }
 
 // The setup gives the bands their least heights. Their items may take more, a heading that wraps
-// for one, and the body keeps clear of them as they are laid out on a page.
+// for one, up to a share of the page, and the body lies between them.
 void CQVReport::CalcBands(HDC dc) {
-  RECT body = Inset(pageRect_, 0, setup_.headerHeight, 0, setup_.footerHeight);
+  FitRepeatedBand(Band::Header, dc);
+  FitRepeatedBand(Band::Footer, dc);
+  RECT body{pageRect_.left, BandRect(Band::Header).bottom, pageRect_.right,
+            BandRect(Band::Footer).top};
+  // An absolute item may lie outside its band, and the body keeps clear of it too.
   const int dpi = Resolution(dc).cy;
-  for (const RECT& rect : PlacedRects(Band::Header, dc)) {
-    body.top = std::max<LONG>(body.top, DotsToHundredths(rect.bottom, dpi));
-  }
-  for (const RECT& rect : PlacedRects(Band::Footer, dc)) {
-    body.bottom = std::min<LONG>(body.bottom, DotsToHundredths(rect.top, dpi));
+  for (const Band band : {Band::Header, Band::Footer}) {
+    CPage page{1, {}};
+    PlaceRepeatedItems(band, dc, page);
+    for (const CPage::Placement& placement : page.placements) {
+      const RECT& rect = placement.data->rect;
+      if (rect == RECT{}) continue;
+      if (band == Band::Header) {
+        body.top = std::max<LONG>(body.top, DotsToHundredths(rect.bottom, dpi));
+      } else {
+        body.bottom = std::min<LONG>(body.bottom, DotsToHundredths(rect.top, dpi));
+      }
+    }
   }
   Contents(Band::Body).rect = Inset(body, 0, setup_.headerGap, 0, setup_.footerGap);
+}
+
+void CQVReport::FitRepeatedBand(Band band, HDC dc) {
+  const int dpi = Resolution(dc).cy;
+  const int least = band == Band::Header ? setup_.headerHeight : setup_.footerHeight;
+  const std::vector<RECT> rects = PlacedRects(band, dc);
+  BandContents& contents = Contents(band);
+  const int top = HundredthsToDots(contents.rect.top, dpi);
+  int end = top;
+  for (const RECT& rect : rects) end = std::max<int>(end, rect.bottom);
+  contents.roomAfter.clear();
+  for (const RECT& rect : rects)
+    contents.roomAfter.push_back(rect == RECT{} ? 0 : end - rect.bottom);
+
+  const int most = std::max(least, Height(pageRect_) / kBandShareOfPage);
+  // Rounded up, so that the band is never a dot short of its items.
+  const int wanted = ((end - top) * kHundredthsPerInch + dpi - 1) / dpi;
+  const int height = std::clamp(wanted, least, most);
+  if (band == Band::Header) {
+    contents.rect.bottom = pageRect_.top + height;
+  } else {
+    contents.rect.top = pageRect_.bottom - height;
+  }
 }
 
 std::vector<RECT> CQVReport::PlacedRects(Band band, HDC dc) {
   std::vector<RECT> rects;
   BandLayout layout = StartBand(band, dc, CPage{1, {}});
+  layout.rect.bottom = std::numeric_limits<int>::max() / 2;
   for (const auto& item : Contents(band).items) {
     item->ResetLayout();
-    if (const RECT rect = item->CalcRect(layout); rect != RECT{}) rects.push_back(rect);
+    rects.push_back(item->CalcRect(layout));
   }
   return rects;
 }
@@ -130,10 +169,16 @@ BandLayout CQVReport::StartBand(Band band, HDC dc, const CPage& page) const {
 
 void CQVReport::PlaceRepeatedItems(Band band, HDC dc, CPage& page) {
   BandLayout layout = StartBand(band, dc, page);
-  for (const auto& item : Contents(band).items) {
-    item->ResetLayout();
-    const RECT rect = item->CalcRect(layout);
-    page.placements.push_back({item.get(), item->CreateExtraData(rect)});
+  const LONG bottom = layout.rect.bottom;
+  const BandContents& contents = Contents(band);
+  for (std::size_t i = 0; i < contents.items.size(); ++i) {
+    CQVReportItem& item = *contents.items[i];
+    // In a full band an item is cut where the items after it begin.
+    const int after = i < contents.roomAfter.size() ? contents.roomAfter[i] : 0;
+    layout.rect.bottom = std::max(layout.position.y, bottom - after);
+    item.ResetLayout();
+    const RECT rect = item.CalcRect(layout);
+    page.placements.push_back({&item, item.CreateExtraData(rect)});
   }
 }
 

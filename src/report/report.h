@@ -74,12 +74,17 @@ class CQVReport : public PrintView {
   struct BandContents {
     RECT rect{};
     std::vector<std::unique_ptr<CQVReportItem>> items;
+    // For each item of a header or footer, in dots: what the items after it take, which it leaves
+    // them when the band is full.
+    std::vector<int> roomAfter;
   };
 
   BandContents& Contents(Band band) { return bands_[static_cast<int>(band)]; }
   BandLayout StartBand(Band band, HDC dc, const CPage& page) const;
-  // Where the band's items lie on a page, in device units; empty items are left out.
+  // Where each of the band's items lies on a page, in device units, with all the room it wants.
   std::vector<RECT> PlacedRects(Band band, HDC dc);
+  // Gives a header or footer the height that its items want, within its share of the page.
+  void FitRepeatedBand(Band band, HDC dc);
   void PlaceRepeatedItems(Band band, HDC dc, CPage& page);
   // Returns the index of the item that the next page begins with.
   std::size_t PlaceBodyItems(std::size_t first, HDC dc, CPage& page);

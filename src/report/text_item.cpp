@@ -64,8 +64,11 @@ RECT CQVTextItem::CalcRect(BandLayout& layout) {
     end = WrapText(layout, rect);
     rect.bottom = std::min(rect.bottom, rect.top + HeightUpTo(end, layout, Width(rect)));
   } else if (autoHeight) {
-    // A header or footer has no next page to flow to, so it takes what it needs.
-    rect.bottom = rect.top + HeightUpTo(end, layout, Width(rect));
+    // A header or footer has no next page to flow to: it takes what it needs up to the band's end,
+    // and the rest is cut.
+    rect.bottom = std::max(rect.top, layout.rect.bottom);
+    end = WrapText(layout, rect);
+    rect.bottom = std::min(rect.bottom, rect.top + HeightUpTo(end, layout, Width(rect)));
   }
 
   const bool nothingFits = end == start_ && end < text_.size();

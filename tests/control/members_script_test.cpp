@@ -103,7 +103,11 @@ TEST_P(MembersScriptTest, EachPropertyHasItsDefaultAndTakesAnotherValue) {
     script += Printf("Check \"new %s\", Grid.%s, %s\n", name, name, initial);
     script += Printf("Grid.%s = %s\nCheck \"%s\", Grid.%s, %s\n", name, other, name, name, other);
   }
+  // PropertyFile names a file that is not there, and the user is told.
+  const MessageBoxLog messages;
   EXPECT_EQ(Run(script), "");
+  PumpMessages();
+  EXPECT_EQ(messages.Count(), 1U);
 }
 
 TEST_P(MembersScriptTest, EachMethodWorks) {

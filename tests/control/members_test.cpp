@@ -60,6 +60,18 @@ TEST_F(MembersTest, CodesAreTranslatedAndUnknownOnesIgnored) {
   }
 }
 
+// A refused put says why in words, not as a bare number.
+TEST_F(MembersTest, ARefusedPutSaysWhy) {
+  const Value cell = grid.Call("Sheet", 0).Call("Cell", 1, 1);
+  const Value sheet = grid.Call("Sheet", 0);
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] { grid.Put("Appearance", 7); }, "Invalid property value."},
+      {[&] { grid.Put("BorderStyle", 5); }, "Invalid property value."},
+      {[&] { grid.Put("Font", sheet); }, "Invalid property value."},
+      {[&] { cell.Put("Tag", sheet); }, "Type mismatch."}};
+  for (const auto& [put, why] : cases) EXPECT_EQ(ErrorTextOf(put), why);
+}
+
 TEST_F(MembersTest, SelectionModeAndListboxModeKeepEachOther) {
   grid.Put("ListboxMode", true);
   EXPECT_EQ(grid.Get("SelectionMode"), 2);

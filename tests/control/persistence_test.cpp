@@ -4,6 +4,7 @@
 
 #include "control/archive_block.h"
 #include "framework/archive/file.h"
+#include "framework/com/bstr.h"
 #include "framework/text.h"
 #include "support/container.h"
 #include "support/temp_folder.h"
@@ -13,6 +14,7 @@ namespace qv {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 // Two sheets that differ from a new one and from each other. The second is left current.
 constexpr std::string_view kFill = R"(
@@ -72,6 +74,16 @@ class PersistenceTest : public ControlTest {
     value.vt = type;
     value.byref = handle;
     return value;
+  }
+
+  // What a container learns of why the last load failed.
+  static std::string LoadFailureText() {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Put()) != S_OK || !info) return {};
+    BSTR text = nullptr;
+    info->GetDescription(&text);
+    const Bstr description(text);
+    return FromBstr(description.Get());
   }
 
   static PropertyBag& BagOf(const SavedState& state) {
@@ -192,8 +204,13 @@ TEST_F(PersistenceTest, ADamagedBlobFailsTheLoadAndChangesNothing) {
         std::string("00")}) {
     BagOf(state).values["GridSettings"] = damaged;
     EXPECT_TRUE(FAILED(ErrorOf([&] { grid.Load(state); })));
+    EXPECT_THAT(LoadFailureText(), testing::Not(testing::IsEmpty()));
     EXPECT_EQ(Sheets(), before);
   }
+  const std::string stream = std::get<std::string>(grid.Save(Medium::kStream));
+  EXPECT_TRUE(FAILED(ErrorOf([&] { grid.Load(stream.substr(0, stream.size() / 2)); })));
+  EXPECT_THAT(LoadFailureText(), testing::Not(testing::IsEmpty()));
+  EXPECT_EQ(Sheets(), before);
 }
 
 TEST_F(PersistenceTest, GridSettingsCarriesThePresentModelToAnotherControl) {
@@ -214,21 +231,38 @@ TEST_F(PersistenceTest, GridSettingsCarriesThePresentModelToAnotherControl) {
   EXPECT_TRUE(ArchiveFromGlobal(copy.Get()));
 }
 
-TEST_F(PersistenceTest, GridSettingsRefusesWhatIsNotAWholeBlob) {
+TEST_F(PersistenceTest, GridSettingsRefusesWhatIsNotAWholeBlobAndSaysWhy) {
   const Bytes archive = SavedFile();
   const GlobalMemory whole = ArchiveToGlobal(archive);
   const GlobalMemory oversized = ArchiveToGlobal(archive);
   *LockedMemory(oversized.Get()).As<std::uint32_t>() = 0xFFFFFFFE;
   const GlobalMemory truncated = ArchiveToGlobal(ByteView(archive).first(archive.size() / 2));
+  const GlobalMemory empty = ArchiveToGlobal({});
+  const std::string text = "not a workbook at all";
+  const GlobalMemory foreign =
+      ArchiveToGlobal({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   const std::vector<Sheet> before = Fill();
 
-  grid.Put("GridSettings", 5);
-  grid.Put("GridSettings", Tagged(VT_I8, whole.Get()));
-  grid.Put("GridSettings", Tagged(VT_BLOB, nullptr));
-  grid.Put("GridSettings", Tagged(VT_BLOB, ULongToHandle(5)));
-  grid.Put("GridSettings", Tagged(VT_BLOB, oversized.Get()));
-  EXPECT_TRUE(FAILED(ErrorOf([&] { grid.Put("GridSettings", Tagged(VT_BLOB, truncated.Get())); })));
-  EXPECT_EQ(Sheets(), before);
+  const auto put = [&](const auto& value) {
+    return [&, value] { grid.Put("GridSettings", value); };
+  };
+  const std::pair<const char*, std::function<void()>> refused[] = {
+      {"a number", put(5)},
+      {"a string", put("text")},
+      {"another type", put(Tagged(VT_I8, whole.Get()))},
+      {"no block", put(Tagged(VT_BLOB, nullptr))},
+      {"a bad handle", put(Tagged(VT_BLOB, ULongToHandle(5)))},
+      {"a length past the end", put(Tagged(VT_BLOB, oversized.Get()))},
+      {"half a workbook", put(Tagged(VT_BLOB, truncated.Get()))},
+      {"an empty block", put(Tagged(VT_BLOB, empty.Get()))},
+      {"a foreign block", put(Tagged(VT_BLOB, foreign.Get()))}};
+  for (const auto& [name, action] : refused) {
+    const std::string why = ErrorTextOf(action);
+    EXPECT_FALSE(why.empty()) << name;
+    EXPECT_THAT(why, testing::Not(testing::StartsWith("Error 0x"))) << name;
+    EXPECT_EQ(Sheets(), before) << name;
+  }
+  EXPECT_TRUE(messages.Take().empty());
 }
 
 TEST_F(PersistenceTest, ASettingsFileBringsTheSheetsBackAndABadOneChangesNothing) {
@@ -242,12 +276,49 @@ TEST_F(PersistenceTest, ASettingsFileBringsTheSheetsBackAndABadOneChangesNothing
   EXPECT_EQ(Sheets(), saved);
 
   WriteFileBytes(path, ByteView(archive).first(archive.size() - 1));
-  for (const std::string& bad : {path, folder.Path("missing"), std::string()}) {
-    grid.Call("LoadGridSettings", bad);
-    EXPECT_THAT(messages.Take(), ElementsAre("Error loading grid settings"));
+  // The user and the host learn why.
+  const struct {
+    std::string path;
+    std::string why;
+  } cases[] = {{path, ""},
+               {folder.Path("missing"), "Cannot open " + folder.Path("missing") + ": "},
+               {"", "Cannot open : "},
+               {folder.Path(""), "Cannot open " + folder.Path("") + ": "}};
+  for (const auto& [bad, why] : cases) {
+    SCOPED_TRACE(bad);
+    const std::string raised = ErrorTextOf([&] { grid.Call("LoadGridSettings", bad); });
+    EXPECT_THAT(raised, testing::StartsWith(why));
+    EXPECT_THAT(raised, testing::Not(testing::StartsWith("Error 0x")));
+    EXPECT_THAT(messages.Take(), ElementsAre("Error loading grid settings\n\n" + raised));
     EXPECT_EQ(grid.Get("Rows"), 50);
     EXPECT_EQ(Sheets(), saved);
   }
+}
+
+// The system would cut such a path at the NUL, and read or write another file.
+TEST_F(PersistenceTest, APathWithANulInItIsRefused) {
+  const std::string cut = folder.Path("a");
+  const std::string path = cut + std::string(1, '\0') + "b.qvs";
+  Fill();
+  EXPECT_EQ(ErrorOf([&] { grid.Call("SaveGridSettings", false, path); }),
+            HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+  EXPECT_EQ(grid.Call("Sheet", 0).Call("Export", path, ";", "|", true, true, true, true, false), 0);
+  EXPECT_THAT(folder.Files(), testing::IsEmpty());
+
+  SavedFile();
+  ASSERT_TRUE(MoveFile(this->path.c_str(), cut.c_str()));
+  grid.Open();
+  EXPECT_EQ(ErrorOf([&] { grid.Call("LoadGridSettings", path); }),
+            HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+  EXPECT_EQ(
+      grid.Call("Sheet", 0).Call("Import", path, ";", "|", false, false, false, false, 1, 0, 0), 0);
+  EXPECT_EQ(grid.Get("NumSheets"), 1);
+  EXPECT_EQ(grid.Get("Rows"), 2);
+  grid.Put("PropertyFile", path);
+  PumpMessages();
+  EXPECT_EQ(grid.Get("NumSheets"), 1);
+  // Import and Export report by their result alone.
+  EXPECT_EQ(messages.Take().size(), 3U);
 }
 
 TEST_F(PersistenceTest, ASettingsFileLoadedAndSavedAgainByAnotherControlKeepsItsBytes) {
@@ -266,6 +337,40 @@ TEST_F(PersistenceTest, ASettingsFileLoadedAndSavedAgainByAnotherControlKeepsIts
   }
 }
 
+// The settings for new sheets that a file holds are the control's own, from the moment it has a
+// window, and a load makes the file's the control's.
+TEST_F(PersistenceTest, AFileOfAFreshControlHoldsItsSettingsForNewSheets) {
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    grid.Open({.build = build});
+    const Bytes fresh = SavedFile();
+    grid.Open({.build = build});
+    grid.Call("LoadGridSettings", path);
+    EXPECT_EQ(SavedFile(), fresh);
+    EXPECT_EQ(SavedFile(), fresh) << "saved twice";
+
+    grid.Open({.build = build});
+    const GlobalMemory block = ArchiveToGlobal(fresh);
+    grid.Put("GridSettings", Tagged(VT_BLOB, block.Get()));
+    for (const auto& [name, value] : {std::pair<const char*, int>{"HwndBackColor", 0xFFFFFF},
+                                      {"TabControlStyle", 7},
+                                      {"ColumnDragStyle", 15},
+                                      {"RowDragStyle", 15},
+                                      {"RangeDragStyle", 15},
+                                      {"ShowEditIndicators", -1}}) {
+      EXPECT_EQ(grid.Get(name).Int(), value) << name;
+    }
+
+    grid.Put("Rows", 1000);
+    grid.Put("Columns", 300);
+    grid.Call("LoadGridSettings", path);
+    grid.Call("InsertNewSheet", 1, "New");
+    EXPECT_EQ(grid.Get("Rows"), 2);
+    EXPECT_EQ(grid.Get("Columns"), 2);
+    EXPECT_TRUE(messages.Take().empty());
+  }
+}
+
 TEST_F(PersistenceTest, AFailedSaveKeepsTheEarlierFile) {
   const Bytes earlier = SavedFile();
   Fill();
@@ -273,12 +378,16 @@ TEST_F(PersistenceTest, AFailedSaveKeepsTheEarlierFile) {
     HANDLE reader =
         CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     const ScopeExit close([&] { CloseHandle(reader); });
-    EXPECT_EQ(SavedFile(), earlier);
+    EXPECT_TRUE(FAILED(ErrorOf([&] { SavedFile(); })));
+    EXPECT_EQ(ReadFileBytes(path), earlier);
   }
   grid.Open({.activate = false});
-  EXPECT_EQ(SavedFile(), earlier) << "there is no model to save";
-  EXPECT_THAT(messages.Take(),
-              ElementsAre("Error storing grid settings", "Error storing grid settings"));
+  EXPECT_EQ(ErrorOf([&] { SavedFile(); }), E_UNEXPECTED) << "there is no model to save";
+  EXPECT_EQ(ReadFileBytes(path), earlier);
+  const std::vector<std::string> told = messages.Take();
+  ASSERT_EQ(told.size(), 2U);
+  EXPECT_THAT(told[0], testing::StartsWith("Error storing grid settings\n\nCannot replace "));
+  EXPECT_THAT(told[1], testing::StartsWith("Error storing grid settings\n\nThe control has no"));
   EXPECT_THAT(folder.Files(), ElementsAre("grid.qvs"));
 }
 
@@ -313,15 +422,25 @@ TEST_F(PersistenceTest, PropertyFileTakesThePlaceOfTheStoredModel) {
   EXPECT_EQ(Sheets(), saved);
 }
 
-TEST_F(PersistenceTest, APropertyFileThatIsNoUseChangesNothing) {
+TEST_F(PersistenceTest, APropertyFileThatIsNoUseChangesNothingAndIsTold) {
   const Bytes archive = SavedFile();
   WriteFileBytes(folder.Path("empty"), {});
   WriteFileBytes(folder.Path("short"), ByteView(archive).first(archive.size() / 2));
+  grid.Open({.build = Build::kOdbc});
+  grid.Call("SaveGridSettings", false, folder.Path("other"));
+  grid.Open({.build = Build::kDao});
   const std::vector<Sheet> before = Fill();
-  for (const char* name : {"empty", "short", "missing"}) {
+  for (const char* name : {"empty", "short", "missing", "", "other"}) {
+    SCOPED_TRACE(name);
     grid.Put("PropertyFile", folder.Path(name));
+    ASSERT_TRUE(PumpUntil([&] { return messages.Count() > 0; }));
     PumpMessages();
-    EXPECT_EQ(Sheets(), before) << name;
+    const std::vector<std::string> told = messages.Take();
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_THAT(told[0], testing::StartsWith("Error loading grid settings\n\n"));
+    EXPECT_THAT(told[0], testing::Not(testing::EndsWith("\n\n")));
+    EXPECT_THAT(told[0], testing::Not(HasSubstr("Error 0x")));
+    EXPECT_EQ(Sheets(), before);
   }
   EXPECT_EQ(grid.TakeEvents("ReadyStateChange"), "");
 }
@@ -342,10 +461,13 @@ TEST_F(PersistenceTest, APropertyFileThatNamesADeviceOrIsTooLongIsRefusedBeforeI
       SCOPED_TRACE(NameOf(build) + ": " + path.substr(0, 20));
       grid.Put("PropertyFile", path);
       PumpMessages();
-      EXPECT_THAT(messages.Take(), ElementsAre("Error loading grid settings"));
+      const std::string told = "Error loading grid settings\n\nCannot open " + path + ": " +
+                               SystemErrorText(HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+      EXPECT_THAT(messages.Take(), ElementsAre(told));
       EXPECT_EQ(Sheets(), before);
-      grid.Call("LoadGridSettings", path);
-      EXPECT_THAT(messages.Take(), ElementsAre("Error loading grid settings"));
+      EXPECT_EQ(ErrorOf([&] { grid.Call("LoadGridSettings", path); }),
+                HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+      EXPECT_THAT(messages.Take(), ElementsAre(told));
       EXPECT_EQ(Sheets(), before);
     }
     EXPECT_EQ(grid.TakeEvents("ReadyStateChange"), "");

@@ -139,6 +139,94 @@ TEST_F(ControlReportTest, NothingOverlapsAHeadingThatWraps) {
   }
 }
 
+// A header or a footer grows with its text only so far: the grid and the number keep their place.
+TEST_F(ControlReportTest, AHeadingOrFooterLongerThanAPageIsCutAndTheGridAndTheNumberPrint) {
+  std::string endless;
+  for (int word = 0; word < 3000; ++word) endless += Printf("w%d ", word);
+  for (const char* band : {"Heading1", "Footer"}) {
+    SCOPED_TRACE(band);
+    grid.Open();
+    Fill(Sheet(), 3, 2);
+    const Value report = Sheet().Call("Report");
+    report.Put(band, endless);
+    report.Put("PageNoText", "Page ");
+    const std::vector<PrintedPage> pages = Print(report, std::string("endless-") + band);
+    ASSERT_EQ(pages.size(), 1U);
+    const PrintedPage& page = pages[0];
+    const auto box = [&](const std::string& text) {
+      for (const PrintedWord& word : page.words) {
+        if (word.text == text) return word;
+      }
+      ADD_FAILURE() << text << " is not on the page: " << page.text;
+      return PrintedWord{};
+    };
+    const PrintedWord first = box("r0c0");
+    const PrintedWord last = box("r2c1");
+    const PrintedWord number = box("1");
+    EXPECT_THAT(page.text, HasSubstr("w0 w1 w2"));
+    EXPECT_THAT(page.text, testing::Not(HasSubstr("w2999")));
+    int cut = 0;
+    double top = 792;
+    double bottom = 0;
+    for (const PrintedWord& word : page.words) {
+      if (word.text[0] != 'w') continue;
+      ++cut;
+      top = std::min(top, word.top);
+      bottom = std::max(bottom, word.bottom);
+      if (band == std::string("Footer")) {
+        EXPECT_GE(word.top, last.bottom) << word.text;
+        EXPECT_LE(word.bottom, number.top) << word.text;
+      } else {
+        EXPECT_LE(word.bottom, first.top) << word.text;
+      }
+    }
+    EXPECT_GT(cut, 100);
+    // Neither takes more than about a third of the paper.
+    EXPECT_LT(band == std::string("Footer") ? 792 - top : bottom, 792 / 2);
+    EXPECT_GE(number.top, last.bottom);
+    EXPECT_LE(number.bottom, 792 - 18);
+  }
+}
+
+// A block split between column pages shows on each page only within its own cells there, as it
+// does on screen when it has scrolled under the header column.
+TEST_F(ControlReportTest, AMergedBlockPrintsOnEachPageOnlyInItsOwnCells) {
+  const auto box = [](const PrintedPage& page, const std::string& text) {
+    for (const PrintedWord& word : page.words) {
+      if (word.text == text) return word;
+    }
+    ADD_FAILURE() << text << " is not on the page: " << page.text;
+    return PrintedWord{};
+  };
+  const auto blue = [](COLORREF color) { return GetBValue(color) > GetRValue(color) + 60; };
+  // In the header row and in a data row.
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    grid.Open();
+    const Value sheet = Sheet();
+    Fill(sheet, 4, 13);
+    for (int column = 1; column < 13; ++column) sheet.Call("SetColWidth", column, 100, 0);
+    grid.RunScript(Printf(R"(
+      Set S = Grid.Sheet(0)
+      S.Cell(%d, 4).Text = "QuarterOneHeading with words that run on to the next page"
+      S.Range(%d, 4, %d, 9).GroupCells
+      S.Range(%d, 4, %d, 9).TextColor = vbBlue)",
+                          row, row, row, row, row));
+    const auto pages = Print(sheet.Call("Report"), Printf("split-block-%d", row));
+    ASSERT_EQ(pages.size(), 2U);
+    EXPECT_THAT(pages[0].text, HasSubstr(Printf("r%dc3 QuarterOneHeading with", row)));
+    // Page 2 begins with column 7, three columns into the block, where its text is near its end.
+    EXPECT_THAT(pages[1].text, HasSubstr(Printf("page r%dc10", row)));
+    EXPECT_THAT(pages[1].text, testing::Not(HasSubstr("Heading")));
+    const double firstDataColumn = box(pages[1], "r2c7").left;
+    EXPECT_GT(firstDataColumn, box(pages[1], "r2c0").right);
+    // The pixels show what the clip cuts off: no trace of the blue text over the header column.
+    const LONG edge = static_cast<LONG>(firstDataColumn) - 3;
+    EXPECT_EQ(pages[1].Count({0, 0, edge, 792}, blue), 0);
+    EXPECT_GT(pages[1].Count({edge, 0, 612, 792}, blue), 0);
+  }
+}
+
 TEST_F(ControlReportTest, WithoutTextsThereAreTheGridAndTheNumberEachTime) {
   Fill(Sheet(), 2, 2);
   const Value report = Sheet().Call("Report");

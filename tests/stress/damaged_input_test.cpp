@@ -83,8 +83,11 @@ class DamagedInputTest : public StressTest, public testing::WithParamInterface<I
     if (GetParam() == Input::kStream) return SUCCEEDED(ErrorOf([&] { grid.Load(bytes); }));
     std::ofstream(path, std::ios::binary) << bytes;
     dialogs.TakeCount();
-    grid.Call("LoadGridSettings", path);
-    return dialogs.TakeCount() == 0;
+    // A damaged file is told to the user and raised to the host.
+    const HRESULT result = ErrorOf([&] { grid.Call("LoadGridSettings", path); });
+    const int told = dialogs.TakeCount();
+    EXPECT_EQ(told, FAILED(result) ? 1 : 0);
+    return told == 0;
   }
 
   void PaintAndSave() {

@@ -2,6 +2,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "framework/text.h"
 #include "framework/ui/resources.h"
@@ -134,7 +136,8 @@ std::vector<std::vector<PrintedWord>> ReadBoxes(const std::string& path) {
   return pages;
 }
 
-std::string NextPixmap(std::istream& pixmaps) {
+// The pixels and the width of the next page.
+std::pair<std::string, int> NextPixmap(std::istream& pixmaps) {
   std::string magic;
   std::size_t width = 0;
   std::size_t height = 0;
@@ -142,7 +145,7 @@ std::string NextPixmap(std::istream& pixmaps) {
   (pixmaps >> magic >> width >> height >> white).ignore();
   std::string pixels(3 * width * height, '\0');
   pixmaps.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-  return pixels;
+  return {std::move(pixels), static_cast<int>(width)};
 }
 
 }  // namespace
@@ -156,6 +159,21 @@ int PrintedPage::Count(COLORREF color) const {
   int count = 0;
   for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
     if (RGB(pixels[i], pixels[i + 1], pixels[i + 2]) == color) ++count;
+  }
+  return count;
+}
+
+int PrintedPage::Count(const RECT& points, bool (*matches)(COLORREF)) const {
+  constexpr int kDotsPerInch = 48;
+  constexpr int kPointsPerInch = 72;
+  const auto dots = [](LONG at) { return static_cast<int>(at) * kDotsPerInch / kPointsPerInch; };
+  const int height = width > 0 ? static_cast<int>(pixels.size() / 3) / width : 0;
+  int count = 0;
+  for (int y = std::max(0, dots(points.top)); y < std::min(height, dots(points.bottom)); ++y) {
+    for (int x = std::max(0, dots(points.left)); x < std::min(width, dots(points.right)); ++x) {
+      const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
+      if (matches(RGB(pixels[i], pixels[i + 1], pixels[i + 2]))) ++count;
+    }
   }
   return count;
 }
@@ -215,7 +233,8 @@ std::vector<PrintedPage> TestPrinter::TakePages(const std::string& name) {
   std::ifstream pixmaps(folder.Path("pixels"), std::ios::binary);
   std::vector<PrintedPage> pages;
   for (std::string page; std::getline(text, page, '\f');) {
-    pages.push_back({Condensed(page), NextPixmap(pixmaps), {}});
+    auto [pixels, width] = NextPixmap(pixmaps);
+    pages.push_back({Condensed(page), std::move(pixels), {}, width});
   }
   std::vector<std::vector<PrintedWord>> boxes = ReadBoxes(folder.Path("boxes"));
   for (std::size_t page = 0; page < pages.size() && page < boxes.size(); ++page) {

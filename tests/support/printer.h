@@ -21,9 +21,12 @@ struct PrintedPage {
   // RGB triples at 48 dots per inch.
   std::string pixels;
   std::vector<PrintedWord> words;
+  int width = 0;  // In pixels.
 
   std::vector<std::string> Words() const;
   int Count(COLORREF color) const;
+  // The pixels within `points`, measured as the words are, that `matches` takes.
+  int Count(const RECT& points, bool (*matches)(COLORREF)) const;
 };
 
 // While it lives, the default and only printer: Letter paper at 300 dots per inch.

@@ -75,6 +75,7 @@ class MessageBoxLog : Immovable {
   void AnswerWith(int button) { answer_ = button; }
   // The texts shown since the last call.
   std::vector<std::string> Take() { return std::exchange(texts_, {}); }
+  std::size_t Count() const { return texts_.size(); }
   const std::string& LastCaption() const { return caption_; }
 
  private:

@@ -81,4 +81,13 @@ HRESULT ErrorOf(const std::function<void()>& action) {
   }
 }
 
+std::string ErrorTextOf(const std::function<void()>& action) {
+  try {
+    action();
+    return {};
+  } catch (const ComError& error) {
+    return error.what();
+  }
+}
+
 }  // namespace qv

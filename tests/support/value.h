@@ -73,5 +73,7 @@ std::ostream& operator<<(std::ostream& stream, const Value& value);
 
 // The code of the ComError that `action` throws; S_OK when it throws none.
 HRESULT ErrorOf(const std::function<void()>& action);
+// The description of the ComError that `action` throws; empty when it throws none.
+std::string ErrorTextOf(const std::function<void()>& action);
 
 }  // namespace qv

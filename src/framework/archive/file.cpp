@@ -98,6 +98,8 @@ class Replacement {
 }  // namespace
 
 bool IsOpenablePath(const std::string& path) {
+  // The system would take the path to end there.
+  if (path.find('\0') != std::string::npos) return false;
   for (const char* deviceSpace : {"\\\\.\\", "\\\\?\\", "//./", "//?/", "\\??\\"}) {
     if (StartsWithNoCase(path, deviceSpace)) return false;
   }
@@ -127,6 +129,7 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (!IsOpenablePath(path)) throw FileException("Cannot create " + path, ERROR_BAD_PATHNAME);
   Replacement replacement(path);
   replacement.Write(bytes);
   replacement.Commit();

@@ -11,15 +11,15 @@
 namespace qv {
 
 // Whether a path or URL may be handed to the system to be opened: false for a device, which can
-// block whoever reads it, and for a path longer than the system takes.
+// block whoever reads it, for a path longer than the system takes, and for one with a NUL in it.
 bool IsOpenablePath(const std::string& path);
 
 // Reads a file that others may hold open. Throws FileException, also for a path that is not
 // openable.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
-// Writes a new file beside `path` and renames it over the old one. Throws FileException, and then
-// leaves the old file as it was and nothing else behind.
+// Writes a new file beside `path` and renames it over the old one. Throws FileException, also for
+// a path that is not openable, and then leaves the old file as it was and nothing else behind.
 void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace qv

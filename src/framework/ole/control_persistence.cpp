@@ -1,12 +1,30 @@
 #include "framework/ole/control_persistence.h"
 
+#include "framework/com/bstr.h"
 #include "framework/com/guard.h"
 #include "framework/ole/control_parts.h"
+#include "framework/ui/failure_message.h"
 
 namespace qv {
 namespace {
 
 constexpr const wchar_t* kContentsStream = L"Contents";
+
+// Inside a catch block: leaves the reason for the caller, who has no other way to learn it.
+HRESULT ReportLoadFailure() noexcept {
+  const HRESULT code = CurrentFailureCode();
+  GuardCom([&] {
+    const std::string reason = CurrentFailureReason();
+    ComPtr<ICreateErrorInfo> info;
+    ThrowIfFailed(CreateErrorInfo(info.Put()));
+    info->SetGUID(IID_IPersistStreamInit);
+    info->SetDescription(ToBstr(reason).Get());
+    ComPtr<IErrorInfo> error;
+    ThrowIfFailed(info->QueryInterface(IID_IErrorInfo, error.PutVoid()));
+    SetErrorInfo(0, error.Get());
+  });
+  return code;
+}
 
 }  // namespace
 
@@ -24,12 +42,25 @@ PropertyList ControlPersistence::Properties() const {
 
 HRESULT ControlPersistence::RunLoad(const std::function<void()>& load) {
   const ComPtr<OleControl> alive(&control_);
-  return GuardCom([&] {
+  SetErrorInfo(0, nullptr);
+  try {
     load();
+  } catch (...) {
+    return ReportLoadFailure();
+  }
+  return GuardCom([&] {
     control_.modified_ = false;
     control_.NotifyChanged(DISPID_UNKNOWN);
     control_.InvalidateControl();
   });
+}
+
+HRESULT ControlPersistence::InterfaceSupportsErrorInfo(REFIID iid) {
+  for (const IID* supported : {&IID_IPersistStreamInit, &IID_IPersistStream, &IID_IPersistStorage,
+                               &IID_IPersistPropertyBag}) {
+    if (iid == *supported) return S_OK;
+  }
+  return S_FALSE;
 }
 
 HRESULT ControlPersistence::RunSave(bool clearDirty, const std::function<void()>& save) {

@@ -9,7 +9,7 @@ namespace qv {
 class OleControl;
 
 class ControlPersistence final
-    : public ComPart<IPersistStreamInit, IPersistStorage, IPersistPropertyBag> {
+    : public ComPart<IPersistStreamInit, IPersistStorage, IPersistPropertyBag, ISupportErrorInfo> {
  public:
   explicit ControlPersistence(OleControl& control);
 
@@ -35,6 +35,9 @@ class ControlPersistence final
   // IPersistPropertyBag
   HRESULT STDMETHODCALLTYPE Load(IPropertyBag* bag, IErrorLog* log) override;
   HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
+
+  // A failed load leaves its reason in the thread's error information.
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
  private:
   PropertyList Properties() const;

@@ -38,7 +38,8 @@ std::wstring UrlOrFullPath(const std::wstring& path) {
 // An object of its own, since the system holds on to it for as long as it likes.
 class DataPathLoader::Transfer final : public ComObject<IBindStatusCallback> {
  public:
-  explicit Transfer(OnLoaded onLoaded) : onLoaded_(std::move(onLoaded)) {}
+  Transfer(OnLoaded onLoaded, OnFailed onFailed)
+      : onLoaded_(std::move(onLoaded)), onFailed_(std::move(onFailed)) {}
 
   void Start(IUnknown* site, std::wstring path) {
     ComPtr<IBindCtx> context;
@@ -62,8 +63,15 @@ class DataPathLoader::Transfer final : public ComObject<IBindStatusCallback> {
     }
   }
 
+  // Tells of the failure once, unless the transfer is over.
+  void Fail(HRESULT why) {
+    if (!std::exchange(onLoaded_, nullptr)) return;
+    if (const OnFailed onFailed = std::exchange(onFailed_, nullptr)) onFailed(why);
+  }
+
   void Cancel() {
     onLoaded_ = nullptr;
+    onFailed_ = nullptr;
     if (const ComPtr<IBinding> binding = std::exchange(binding_, nullptr)) binding->Abort();
   }
 
@@ -82,14 +90,14 @@ class DataPathLoader::Transfer final : public ComObject<IBindStatusCallback> {
                                             STGMEDIUM* medium) override {
     if (!onLoaded_ || !medium || medium->tymed != TYMED_ISTREAM) return S_OK;
     const HRESULT result = GuardCom([&] { ReadAvailable(*medium->pstm); });
-    if (FAILED(result)) onLoaded_ = nullptr;
+    if (FAILED(result)) Fail(result);
     return result;
   }
 
   HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT result, LPCWSTR /*error*/) override {
     const ComPtr<Transfer> alive(this);
     binding_.Reset();
-    if (FAILED(result)) onLoaded_ = nullptr;
+    if (FAILED(result)) Fail(result);
     return GuardCom([&] { Finish(); });
   }
 
@@ -117,10 +125,12 @@ class DataPathLoader::Transfer final : public ComObject<IBindStatusCallback> {
 
   void Finish() {
     const std::vector<std::uint8_t> contents = std::exchange(contents_, {});
+    onFailed_ = nullptr;
     if (const OnLoaded onLoaded = std::exchange(onLoaded_, nullptr)) onLoaded(contents);
   }
 
   OnLoaded onLoaded_;  // Empty once the transfer is over.
+  OnFailed onFailed_;
   ComPtr<IBinding> binding_;
   std::vector<std::uint8_t> contents_;
 };
@@ -129,10 +139,15 @@ DataPathLoader::DataPathLoader() = default;
 
 DataPathLoader::~DataPathLoader() { Cancel(); }
 
-void DataPathLoader::Open(IUnknown* site, const std::string& path, OnLoaded onLoaded) {
+void DataPathLoader::Open(IUnknown* site, const std::string& path, OnLoaded onLoaded,
+                          OnFailed onFailed) {
   Cancel();
-  const ComPtr<Transfer> transfer = transfer_ = MakeCom<Transfer>(std::move(onLoaded));
-  if (FAILED(GuardCom([&] { transfer->Start(site, Widen(path)); }))) transfer->Cancel();
+  const ComPtr<Transfer> transfer = transfer_ =
+      MakeCom<Transfer>(std::move(onLoaded), std::move(onFailed));
+  if (const HRESULT result = GuardCom([&] { transfer->Start(site, Widen(path)); });
+      FAILED(result)) {
+    transfer->Fail(result);
+  }
 }
 
 void DataPathLoader::Cancel() {

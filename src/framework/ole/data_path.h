@@ -15,13 +15,15 @@ namespace qv {
 class DataPathLoader : Immovable {
  public:
   using OnLoaded = std::function<void(std::span<const std::uint8_t> contents)>;
+  using OnFailed = std::function<void(HRESULT why)>;
 
   DataPathLoader();
   ~DataPathLoader();
 
   // Takes the place of a transfer that is under way. `onLoaded` runs on this thread once
-  // everything has arrived, which can be before Open returns. It does not run after a failure.
-  void Open(IUnknown* site, const std::string& path, OnLoaded onLoaded);
+  // everything has arrived, which can be before Open returns. After a failure `onFailed` runs in
+  // its place; after Cancel neither does.
+  void Open(IUnknown* site, const std::string& path, OnLoaded onLoaded, OnFailed onFailed = {});
   void Cancel();
 
  private:
