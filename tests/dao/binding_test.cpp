@@ -235,6 +235,21 @@ TEST_F(DaoTest, SeekAndReplaceAllReadOnThroughEveryRecord) {
   EXPECT_EQ(db.Show("SELECT COUNT(*) FROM t WHERE name = 'y'"), "30");
 }
 
+TEST_F(DaoTest, ReplaceAllOfAPartOfTheTextChangesEveryMatchingRecord) {
+  db.Run(InsertNumbered("t", 200));
+  for (const bool callBack : {false, true}) {
+    SCOPED_TRACE(callBack);
+    db.Run("UPDATE t SET name = 'n' || id");
+    Bind("t");
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(grid.Call("Replace", "n19", "Changed", &row, &column, true, false, false, 0, false,
+                        true, callBack),
+              11);
+    EXPECT_EQ(db.Show("SELECT COUNT(*), MAX(id) FROM t WHERE name = 'Changed'"), "11,199");
+  }
+}
+
 TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
   for (int call = 1;; ++call) {
     SCOPED_TRACE(call);

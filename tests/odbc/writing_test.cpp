@@ -305,6 +305,36 @@ TEST_P(OdbcWriting, SeekAndReplaceAllReadOnThroughEveryRecord) {
   }
 }
 
+// Whether the texts come from the sheet or through the host, and whole or in part.
+TEST_P(OdbcWriting, ReplaceAllChangesEveryMatchingRecordWhateverTheMatch) {
+  MakeNumbered(200);
+  const struct {
+    const char* text;
+    bool wholeCell;
+    const char* changed;
+  } cases[] = {{"n19", false, "11,19,199"},
+               {"n18", false, "11,18,189"},
+               {"n19", true, "1,19,19"},
+               {"n2", false, "12,2,200"}};
+  for (const bool callBack : {false, true}) {
+    for (const auto& [text, wholeCell, changed] : cases) {
+      SCOPED_TRACE(std::string(text) + (wholeCell ? " whole" : " part") +
+                   (callBack ? " call" : ""));
+      db.Run("UPDATE t SET name = 'n' || id");
+      Bind("SELECT * FROM t ORDER BY id");
+      int row = 0;
+      int column = 0;
+      const int count = grid.Call("Replace", text, "Changed", &row, &column, true, false, wholeCell,
+                                  0, false, true, callBack)
+                            .Int();
+      const std::string stored =
+          db.Show("SELECT COUNT(*), MIN(id), MAX(id) FROM t WHERE name = 'Changed'");
+      EXPECT_EQ(stored, changed);
+      EXPECT_EQ(std::to_string(count), stored.substr(0, stored.find(',')));
+    }
+  }
+}
+
 TEST_P(OdbcWriting, ReplaceAllCountsOnlyTheRecordsThatTookTheTextAndTellsTheRefusalsOnce) {
   db.Run(
       "CREATE TABLE t(id INTEGER PRIMARY KEY, name VARCHAR(12) CHECK (id > 150 OR name <> 'y'))");
