@@ -250,6 +250,20 @@ TEST_F(DaoTest, ReplaceAllOfAPartOfTheTextChangesEveryMatchingRecord) {
   }
 }
 
+TEST_F(DaoTest, ExportingAndCopyingTheSheetTakeEveryRecord) {
+  db.Run(InsertNumbered("t", 300));
+  const std::string path = folder.Path("records.txt");
+  Bind("t");
+  EXPECT_EQ(Sheet().Call("Export", path, ",", "\r\n", true, true, false, false, false), 300);
+  const auto bytes = ReadFileBytes(path);
+  EXPECT_TRUE(std::string(bytes.begin(), bytes.end()).ends_with("\r\n299,n299\r\n300,n300"));
+  Bind("t");
+  Sheet().Call("CopyToClipboard");
+  const std::string copied = ReadClipboardText(grid.Window()).value_or("");
+  EXPECT_EQ(std::ranges::count(copied, '\n'), 300);
+  EXPECT_TRUE(copied.ends_with("\t300\tn300")) << copied.substr(copied.size() - 20);
+}
+
 TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
   for (int call = 1;; ++call) {
     SCOPED_TRACE(call);

@@ -1,4 +1,10 @@
+#include <map>
+
+#include "framework/archive/file.h"
+#include "framework/text.h"
+#include "grid/clipboard.h"
 #include "odbc/odbc_fixture.h"
+#include "support/printer.h"
 
 namespace qv {
 namespace {
@@ -41,6 +47,64 @@ TEST_P(OdbcReading, DraggingToTheEndCountsEveryRecord) {
   // Here the top is also the end, and going there must not hide any row.
   GoTo(1, 1);
   EXPECT_EQ(grid.Get("VScrollPos"), 1);
+}
+
+// Whatever takes the whole sheet, or names rows not read yet, has every record once.
+TEST_P(OdbcReading, PrintingExportingAndCopyingTakeEveryRecordOnce) {
+  constexpr int kRecords = 300;
+  MakeNumbered(kRecords);
+  std::string records;
+  for (int id = 1; id <= kRecords; ++id)
+    records += Printf("%s%d,n%d", id > 1 ? "\r\n" : "", id, id);
+  const std::string path = folder.Path("records.csv");
+  const auto exported = [&](const Value& area) {
+    const int written =
+        area.Call("Export", path, ",", "\r\n", true, true, false, false, false).Int();
+    const auto bytes = ReadFileBytes(path);
+    return std::to_string(written) + " " + std::string(bytes.begin(), bytes.end());
+  };
+  const TestPrinter printer;
+  const struct {
+    const char* road;
+    std::function<std::string()> take;
+    std::string taken;
+  } cases[] = {
+      {"export", [&] { return exported(Sheet()); }, std::to_string(kRecords) + " " + records},
+      {"range export", [&] { return exported(Sheet().Call("Range", 1, 1, 250, 2)); },
+       "250 " + records.substr(0, records.find("\r\n251,"))},
+      {"range text",
+       [&] { return grid.Call("GetRangeText", 1, 1, kRecords, 2, 0, ",", "\r\n").Text(); },
+       records},
+      {"clipboard",
+       [&] {
+         Sheet().Call("CopyToClipboard");
+         const std::string text = ReadClipboardText(grid.Window()).value_or("");
+         return std::to_string(std::ranges::count(text, '\n')) + " " +
+                text.substr(text.rfind('\n') + 1);
+       },
+       Printf("%d \t%d\tn%d", kRecords, kRecords, kRecords)},
+      {"printing",
+       [&] {
+         const ConfirmDialogs confirm;
+         Sheet().Call("Report").Call("PrintReport");
+         std::map<std::string, int> times;
+         for (const PrintedPage& page : TestPrinter::TakePages()) {
+           for (const std::string& word : page.Words()) ++times[word];
+         }
+         std::string wrong;
+         for (int id = 1; id <= kRecords; ++id) {
+           if (times[Printf("n%d", id)] != 1) wrong += Printf(" n%d", id);
+         }
+         return wrong;
+       },
+       ""},
+  };
+  for (const auto& [road, take, taken] : cases) {
+    SCOPED_TRACE(road);
+    Bind("t");
+    EXPECT_EQ(take(), taken);
+    EXPECT_EQ(Rows(), kRecords + 1);
+  }
 }
 
 TEST_P(OdbcReading, ALargeTableIsReadThroughFromItsFirstBlock) {
