@@ -181,6 +181,40 @@ TEST_P(OdbcWriting, ARecordWithoutAKeyThatHasVanishedIsReportedToo) {
   EXPECT_EQ(db.Show("SELECT name FROM t"), "a c");
 }
 
+// Triggers stand for another user: one keeps a record as it was, one moves it to another key.
+TEST_P(OdbcWriting, AWriteThatReachesNoRecordIsReportedAndNotShownAsStored) {
+  MakeNumbered(3);
+  if (isPostgres) {
+    db.Run(
+        "CREATE FUNCTION guard() RETURNS trigger AS $$ BEGIN "
+        "IF TG_OP = 'DELETE' THEN RETURN CASE WHEN OLD.id = 2 THEN NULL ELSE OLD END; END IF; "
+        "IF NEW.name = 'kept' THEN RETURN NULL; END IF; "
+        "IF NEW.name = 'moved' THEN NEW.id := NEW.id + 1000; END IF; "
+        "RETURN NEW; END $$ LANGUAGE plpgsql");
+    db.Run(
+        "CREATE TRIGGER guard BEFORE UPDATE OR DELETE ON t FOR EACH ROW EXECUTE FUNCTION guard()");
+  } else {
+    db.Run(
+        "CREATE TRIGGER kept BEFORE UPDATE ON t WHEN NEW.name = 'kept' "
+        "BEGIN SELECT RAISE(IGNORE); END");
+    db.Run(
+        "CREATE TRIGGER undeleted BEFORE DELETE ON t WHEN OLD.id = 2 "
+        "BEGIN SELECT RAISE(IGNORE); END");
+    db.Run(
+        "CREATE TRIGGER moved AFTER UPDATE ON t WHEN NEW.name = 'moved' "
+        "BEGIN UPDATE t SET id = id + 1000 WHERE id = NEW.id; END");
+  }
+  Bind("t");
+  Set(1, 2, "kept");
+  EXPECT_THAT(OneMessage(), HasSubstr("The record is no longer in the database."));
+  EXPECT_EQ(Text(1, 2), "n1");
+  Set(3, 2, "moved");
+  EXPECT_THAT(OneMessage(), HasSubstr("The record is no longer in the database."));
+  Sheet().Call("DeleteRow", 2, 1);
+  EXPECT_THAT(OneMessage(), HasSubstr("The record is no longer in the database."));
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 2,n2 1003,moved");
+}
+
 TEST_P(OdbcWriting, ATypedTextThatIsRefusedCanBeCorrected) {
   MakeNumbered(2);
   Bind("t");
