@@ -257,7 +257,7 @@ TEST_P(OdbcServer, AColumnOfAnUnknownTypeIsPassedOverEvenAsTheKey) {
 
 TEST_P(OdbcServer, AServerThatStopsInMidScrollIsReportedOnce) {
   PostgresServer doomed;
-  attributes = "DRIVER=PostgreSQL ANSI;UseDeclareFetch=1;Fetch=50;" + doomed.Attributes();
+  attributes = "DRIVER=PostgreSQL Unicode;UseDeclareFetch=1;Fetch=50;" + doomed.Attributes();
   Bind("SELECT i, 'n' || i FROM generate_series(1, 1000) i", RecordsetType::Snapshot);
   EXPECT_EQ(Text(50, 2), "n50");
   doomed.Stop();
@@ -269,7 +269,7 @@ TEST_P(OdbcServer, AServerThatStopsInMidScrollIsReportedOnce) {
   EXPECT_THAT(OneMessage(), Not(HasSubstr(PostgresServer::kPassword)));
 
   MakeNumbered(1);
-  attributes = "DRIVER=PostgreSQL ANSI;" + PostgresServer::Shared().Attributes();
+  attributes = "DRIVER=PostgreSQL Unicode;" + PostgresServer::Shared().Attributes();
   Bind("t");
   EXPECT_EQ(ColumnText(2), "n1");
 }

@@ -54,6 +54,34 @@ TEST_P(OdbcWriting, EveryTypeIsWrittenAndReadAndTakesNull) {
   }
 }
 
+// Every character of the code page reaches the table in the table's own encoding, and comes back;
+// PostgreSQL writes through its cursor where the table has no key.
+TEST_P(OdbcWriting, TextOutsideAsciiIsStoredInTheDatabasesEncodingAndReadBack) {
+  std::vector<std::string> tables{"keyed"};
+  if (isPostgres) tables.push_back("plain");
+  for (const std::string& table : tables) {
+    SCOPED_TRACE(table);
+    db.Run("CREATE TABLE " + table + "(id INTEGER" + (table == "keyed" ? " PRIMARY KEY" : "") +
+           ", name VARCHAR(12))");
+    // As another program stores "\xFCn\xEF \x80", in UTF-8.
+    db.Run("INSERT INTO " + table + " VALUES (1, 'a'), (2, " +
+           (isPostgres ? "convert_from('\\xc3bc6ec3af20e282ac'::bytea, 'UTF8'))"
+                       : "CAST(x'C3BC6EC3AF20E282AC' AS TEXT))"));
+    Bind(table);
+    EXPECT_EQ(Text(2, 2), "\xFCn\xEF \x80");
+    Set(1, 2, "Zo\xEB");
+    const std::string bytes =
+        isPostgres ? "encode(convert_to(name, 'UTF8'), 'hex')" : "lower(hex(name))";
+    EXPECT_EQ(db.Show("SELECT " + bytes + " FROM " + table + " ORDER BY id"),
+              "5a6fc3ab c3bc6ec3af20e282ac");
+    Sheet().Call("RefreshExternalData");
+    // PostgreSQL may give a changed record another place.
+    std::vector<std::string> shown{Text(1, 2), Text(2, 2)};
+    std::ranges::sort(shown);
+    EXPECT_EQ(shown[0] + "|" + shown[1], "Zo\xEB|\xFCn\xEF \x80");
+  }
+}
+
 TEST_P(OdbcWriting, BinaryFieldsAreNeitherShownNorWritten) {
   db.Run(std::string("CREATE TABLE t(name TEXT, data ") + (isPostgres ? "BYTEA)" : "BLOB)"));
   db.Run(std::string("INSERT INTO t VALUES ('a', ") +
