@@ -26,10 +26,8 @@ void ReportOpenFailure(CSheet& sheet, const DatabaseError& error) {
 }
 
 void LayOutColumns(CSheet& sheet, const std::vector<FieldInfo>& fields) {
-  if (sheet.HasBoundColumns()) {
+  if (!BindColumnsIfUnbound(sheet, static_cast<int>(fields.size()))) {
     sheet.NotifySettingsChanged(CSheet::Delivery::Send);
-  } else {
-    BindColumnsIfUnbound(sheet, static_cast<int>(fields.size()));
   }
   for (const auto [column, field] : BoundColumnsOf(sheet)) {
     if (field >= std::ssize(fields) || HasStoredWidth(sheet, column)) continue;

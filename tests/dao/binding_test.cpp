@@ -264,6 +264,17 @@ TEST_F(DaoTest, ExportingAndCopyingTheSheetTakeEveryRecord) {
   EXPECT_TRUE(copied.ends_with("\t300\tn300")) << copied.substr(copied.size() - 20);
 }
 
+TEST_F(DaoTest, RefreshingWithFewerFieldsShowsOnlyTheNewColumns) {
+  db.Run(InsertNumbered("t", 2));
+  Bind("SELECT id, name, id * 2 AS twice FROM t", Kind::Sql);
+  EXPECT_EQ(grid.Get("Columns"), 4);
+  Name(Request(), "t");
+  Sheet().Call("RefreshExternalData");
+  PumpMessages();
+  EXPECT_EQ(grid.Get("Columns"), 3);
+  EXPECT_EQ(RowText(0) + " " + RowText(2), "id,name 2,n2");
+}
+
 TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
   for (int call = 1;; ++call) {
     SCOPED_TRACE(call);

@@ -107,6 +107,22 @@ TEST_P(OdbcReading, PrintingExportingAndCopyingTakeEveryRecordOnce) {
   }
 }
 
+TEST_P(OdbcReading, RebindingToFewerColumnsShowsOnlyTheNewOnes) {
+  MakeNumbered(2);
+  db.Run("CREATE TABLE u(a INTEGER, b TEXT)");
+  db.Run("INSERT INTO u VALUES (7, 'x')");
+  for (const char* refresh : {"RefreshExternalData", "ResetExternalData"}) {
+    SCOPED_TRACE(refresh);
+    Bind("SELECT id, name, id * 2 AS twice FROM t ORDER BY id");
+    EXPECT_EQ(grid.Get("Columns"), 4);
+    Name(Request(), "u");
+    Sheet().Call(refresh);
+    PumpMessages();
+    EXPECT_EQ(grid.Get("Columns"), 3);
+    EXPECT_EQ(RowText(0) + " " + RowText(1), "a,b 7,x");
+  }
+}
+
 TEST_P(OdbcReading, ALargeTableIsReadThroughFromItsFirstBlock) {
   constexpr int kCount = 100'000;
   MakeNumbered(kCount);
