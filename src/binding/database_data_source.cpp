@@ -73,6 +73,10 @@ void DatabaseDataSource::RefreshSheet(int sheet) {
   const BoundSheet bound = Bound(sheet);
   if (!bound.sheet) return;
   const CQVDatabaseRequest& request = bound.sheet->GetDatabaseRequest();
+  // A sheet whose request names nothing any more is an unbound one again.
+  if (!NamesRecordSource(request) && !request.HasLiveSource()) {
+    bound.sheet->Fill().bindingFailed = false;
+  }
   if (request.modified && NamesRecordSource(request)) {
     Bind(bound.sheet);
   } else if (request.modified && request.HasLiveSource()) {
@@ -88,6 +92,7 @@ void DatabaseDataSource::Bind(const std::shared_ptr<CSheet>& sheet) {
   sheet->ClearFetchedBlocks();
   const bool wasBound = sheet->GetRecordset() != nullptr;
   sheet->SetRecordset(nullptr);
+  sheet->Fill().bindingFailed = false;
   std::shared_ptr<DatabaseRecordset> records;
   bool failed = false;
   try {
@@ -100,6 +105,7 @@ void DatabaseDataSource::Bind(const std::shared_ptr<CSheet>& sheet) {
   // The rows of a record set that is gone would look bound and keep nothing.
   if (!records) {
     if (failed || wasBound) ShowNoRows(*sheet);
+    sheet->Fill().bindingFailed = failed;
     return;
   }
   sheet->SetRecordset(records);
@@ -109,6 +115,7 @@ void DatabaseDataSource::Bind(const std::shared_ptr<CSheet>& sheet) {
 
 void DatabaseDataSource::Load(const BoundSheet& bound) {
   CSheet& sheet = *bound.sheet;
+  sheet.Fill().bindingFailed = false;
   if (!sheet.GetSettings()) return ReportOpenFailure(sheet, DatabaseError(kInternalError, 1));
   ClearLastDataError();
   bound.records->readFailureShown = false;
@@ -134,6 +141,7 @@ void DatabaseDataSource::Load(const BoundSheet& bound) {
     }
   } catch (const DatabaseError& error) {
     ShowNoRows(sheet);
+    sheet.Fill().bindingFailed = true;
     return ReportOpenFailure(sheet, error);
   }
   LayOutColumns(sheet, std::vector(bound.records->Fields()));

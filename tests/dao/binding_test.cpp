@@ -288,9 +288,12 @@ TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
     PumpMessages();
     const int callsLeft = std::exchange(engine.callsUntilFailure, 0);
 
-    // A failure to close is of no interest to the user.
-    EXPECT_THAT(messages.Take(), testing::AnyOf(testing::IsEmpty(),
-                                                testing::ElementsAre(DaoStandIn::kInjectedError)));
+    // A failure to close is of no interest to the user. One while binding leaves a sheet that
+    // refuses the text.
+    EXPECT_THAT(
+        messages.Take(),
+        testing::AnyOf(testing::IsEmpty(), testing::ElementsAre(DaoStandIn::kInjectedError),
+                       testing::ElementsAre(DaoStandIn::kInjectedError, HasSubstr("not kept"))));
     EXPECT_THAT(db.Show("SELECT * FROM t"),
                 testing::AnyOf("1,x 3,n3", "1,n1 3,n3", "1,x 2,n2 3,n3", "1,n1 2,n2 3,n3"));
     if (callsLeft > 0) {
@@ -362,7 +365,10 @@ TEST_F(DaoTest, WhatCannotBeOpenedIsReportedOnceAndLeavesNoRowsToTypeInto) {
       EXPECT_EQ(shown, message);
     }
     EXPECT_EQ(Rows(), 0);
+    // Refused, as on a read-only record set, rather than kept where no record is.
     Set(1, 2, "x");
+    EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+    EXPECT_EQ(Text(1, 2), "");
     EXPECT_EQ(db.Show("SELECT name FROM t"), "n1 n2");
   }
   Bind("t");
@@ -457,7 +463,8 @@ TEST_F(DaoTest, AFieldsDefaultValueLosesItsQuotes) {
 
 class DaoWithoutEngineTest : public testing::Test, protected BoundControl {};
 
-TEST_F(DaoWithoutEngineTest, BindingGivesOneMessageAndTheSheetStaysUsable) {
+// The sheet answers, but keeps no text where the records it names should be.
+TEST_F(DaoWithoutEngineTest, BindingGivesOneMessageAndTheSheetTakesNoTextItCannotKeep) {
   OpenControl(Build::kDao);
   Request().Put("DatabaseConnect", "ODBC;");
   NameSource(Request(), Kind::TableDef, "t", RecordsetType::Dynaset);
@@ -465,6 +472,11 @@ TEST_F(DaoWithoutEngineTest, BindingGivesOneMessageAndTheSheetStaysUsable) {
   EXPECT_EQ(OneMessage(), "The DAO database engine is not installed.");
   EXPECT_EQ(Rows(), 0);
   grid.Put("Rows", 2);
+  Set(1, 1, "x");
+  EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+  EXPECT_EQ(Text(1, 1), "");
+  Request().Put("DatabaseConnect", "");
+  Sheet().Call("RefreshExternalData");
   Set(1, 1, "x");
   EXPECT_EQ(Text(1, 1), "x");
 }

@@ -191,12 +191,19 @@ TEST_P(OdbcReading, AWrongSourceGivesOneMessageAndLeavesNoRowsToTypeInto) {
   Sheet().Call("RefreshExternalData");
   EXPECT_THAT(OneMessage(), testing::AllOf(HasSubstr("not found"), Not(HasSubstr("secret"))));
   EXPECT_EQ(Rows(), 0);
-  Set(1, 2, "x");
+  // Text is refused, as on a read-only record set, rather than kept where no record is.
+  const auto refusesText = [&] {
+    Set(1, 2, "x");
+    EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+    EXPECT_EQ(Text(1, 2), "");
+  };
+  refusesText();
   EXPECT_EQ(db.Show("SELECT name FROM t"), "n1 n2");
 
   Bind("nowhere");
   EXPECT_THAT(OneMessage(), HasSubstr("nowhere"));
   EXPECT_EQ(Rows(), 0);
+  refusesText();
 
   Bind("t");
   Request().Put("RecordSourceType", RecordSourceType::QueryDef);
