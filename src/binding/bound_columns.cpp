@@ -16,14 +16,23 @@ std::vector<BoundColumn> BoundColumnsOf(const CSheet& sheet) {
   return bound;
 }
 
-void BindColumnsIfUnbound(CSheet& sheet, int fieldCount) {
-  if (sheet.HasBoundColumns()) return;
+bool BindColumnsIfUnbound(CSheet& sheet, int fieldCount) {
+  if (sheet.HasBoundColumns()) {
+    // Columns bound to another record source's fields would stay on as empty ones.
+    const std::vector<BoundColumn> bound = BoundColumnsOf(sheet);
+    if (std::ranges::none_of(
+            bound, [&](const BoundColumn& column) { return column.field >= fieldCount; })) {
+      return false;
+    }
+    sheet.UnbindAllColumns();
+  }
   const int first = sheet.FixedCount(Axis::Column);
   if (CQVGridSettings* settings = sheet.GetSettings()) {
     settings->count.columns = SaturateToInt(std::int64_t{first} + fieldCount);
   }
   sheet.NotifySettingsChanged(CSheet::Delivery::Send);
   sheet.BindColumns(fieldCount, first);
+  return true;
 }
 
 int WidthOfField(std::string_view name, std::int64_t displaySize) {

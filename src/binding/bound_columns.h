@@ -17,8 +17,9 @@ struct BoundColumn {
 // The data columns that show a field, from left to right.
 std::vector<BoundColumn> BoundColumnsOf(const CSheet& sheet);
 
-// Gives a sheet that has no bound column yet one data column for each field, and tells the grid.
-void BindColumnsIfUnbound(CSheet& sheet, int fieldCount);
+// Gives a sheet that has no bound column yet, or whose columns name fields that its record source
+// no longer has, one data column for each field, and tells the grid. False when it kept them.
+bool BindColumnsIfUnbound(CSheet& sheet, int fieldCount);
 
 // In characters: room for the name or for the values, within reason.
 int WidthOfField(std::string_view name, std::int64_t displaySize);

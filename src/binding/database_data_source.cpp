@@ -26,10 +26,8 @@ void ReportOpenFailure(CSheet& sheet, const DatabaseError& error) {
 }
 
 void LayOutColumns(CSheet& sheet, const std::vector<FieldInfo>& fields) {
-  if (sheet.HasBoundColumns()) {
+  if (!BindColumnsIfUnbound(sheet, static_cast<int>(fields.size()))) {
     sheet.NotifySettingsChanged(CSheet::Delivery::Send);
-  } else {
-    BindColumnsIfUnbound(sheet, static_cast<int>(fields.size()));
   }
   for (const auto [column, field] : BoundColumnsOf(sheet)) {
     if (field >= std::ssize(fields) || HasStoredWidth(sheet, column)) continue;
@@ -75,6 +73,10 @@ void DatabaseDataSource::RefreshSheet(int sheet) {
   const BoundSheet bound = Bound(sheet);
   if (!bound.sheet) return;
   const CQVDatabaseRequest& request = bound.sheet->GetDatabaseRequest();
+  // A sheet whose request names nothing any more is an unbound one again.
+  if (!NamesRecordSource(request) && !request.HasLiveSource()) {
+    bound.sheet->Fill().bindingFailed = false;
+  }
   if (request.modified && NamesRecordSource(request)) {
     Bind(bound.sheet);
   } else if (request.modified && request.HasLiveSource()) {
@@ -90,6 +92,7 @@ void DatabaseDataSource::Bind(const std::shared_ptr<CSheet>& sheet) {
   sheet->ClearFetchedBlocks();
   const bool wasBound = sheet->GetRecordset() != nullptr;
   sheet->SetRecordset(nullptr);
+  sheet->Fill().bindingFailed = false;
   std::shared_ptr<DatabaseRecordset> records;
   bool failed = false;
   try {
@@ -102,6 +105,7 @@ void DatabaseDataSource::Bind(const std::shared_ptr<CSheet>& sheet) {
   // The rows of a record set that is gone would look bound and keep nothing.
   if (!records) {
     if (failed || wasBound) ShowNoRows(*sheet);
+    sheet->Fill().bindingFailed = failed;
     return;
   }
   sheet->SetRecordset(records);
@@ -111,6 +115,7 @@ void DatabaseDataSource::Bind(const std::shared_ptr<CSheet>& sheet) {
 
 void DatabaseDataSource::Load(const BoundSheet& bound) {
   CSheet& sheet = *bound.sheet;
+  sheet.Fill().bindingFailed = false;
   if (!sheet.GetSettings()) return ReportOpenFailure(sheet, DatabaseError(kInternalError, 1));
   ClearLastDataError();
   bound.records->readFailureShown = false;
@@ -136,6 +141,7 @@ void DatabaseDataSource::Load(const BoundSheet& bound) {
     }
   } catch (const DatabaseError& error) {
     ShowNoRows(sheet);
+    sheet.Fill().bindingFailed = true;
     return ReportOpenFailure(sheet, error);
   }
   LayOutColumns(sheet, std::vector(bound.records->Fields()));

@@ -93,6 +93,10 @@ void DatabaseDataSource::SetCellText(int row, int column, const std::string& tex
   const bool isCommit = column == kCommitColumn && IsAddingRow(target);
   const bool isField = !isHeader && target.GetColumnField(column) >= 0;
   if (isField && IsDesignMode()) return;
+  if (target.Fill().bindingFailed && !isHeader) {
+    return RecordError(target, {row, column},
+                       "The records could not be read, so the text is not kept.", 0);
+  }
   if (!bound) return target.SetCellText(row, column, text);
   if (!isField && !isCommit) return target.SetStoredText(row, column, text);
   if (!bound.records->IsOpen() || !bound.records->CanUpdate() || IsDesignMode()) return;

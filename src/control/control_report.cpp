@@ -61,6 +61,9 @@ COcxRpt::COcxRpt() {
 void COcxRpt::PrintSheet(CQVGrid& grid, int sheet) {
   if (grid_ || !grid.HasSheet(grid.ResolveSheet(sheet))) return;
   const ScopedValue printing(grid_, &grid);
+  // Every record is printed, and not only those read so far.
+  grid.ReadRecordsThrough(kWholeLine, grid.ResolveSheet(sheet));
+  if (!grid.HasSheet(grid.ResolveSheet(sheet))) return;
   sheet_ = grid.ResolveSheet(sheet);
   SetOwner(grid.Hwnd());
   if (CreateReportWindow()) PrintPages();

@@ -361,6 +361,11 @@ class CQVGrid {
 
   virtual void ClearAllData(int sheet);
   void ClearDataAndFormats(int sheet);
+  // Reads a bound sheet's records, or a filled sheet's rows from its host, until its rows reach
+  // `row` or there are no more; kWholeLine reads them all. Printing, export and copying read first,
+  // so that they hold every record once. Nothing is read while a new record is being typed into the
+  // sheet on display. True when rows came.
+  bool ReadRecordsThrough(int row, int sheet);
   // The stored row behind a displayed one; -1 for a row that no sort has reached.
   int GetDataRowIndex(int row, int sheet = kCurrentSheet) const;
   CQVDatabaseRequest* GetDatabaseRequest(int sheet) const;

@@ -225,6 +225,10 @@ void CQVGrid::DeleteSelection() {
 
 std::string CQVGrid::GetSelectionText() {
   const auto alive = KeepAlive();
+  // Whole columns, or the whole sheet, hold every record.
+  int lastRow = kNoIndex;
+  for (const CellRange& block : selection_.Rects()) lastRow = std::max(lastRow, block.last.row);
+  if (lastRow >= LineCount(Axis::Row)) ReadRecordsThrough(lastRow, kCurrentSheet);
   TextBlockWriter writer;
   ForEachCell(SelectedBlocks(*this), [&](CellPos cell) {
     writer.Add(cell.row, IsPassword(*this, cell) ? "" : FetchCellText(cell.row, cell.column));
@@ -235,6 +239,7 @@ std::string CQVGrid::GetSelectionText() {
 std::string CQVGrid::GetRangeText(CellRange range, const TextDelimiters& delimiters,
                                   Passwords passwords) {
   const auto alive = KeepAlive();
+  ReadRecordsThrough(range.last.row, kCurrentSheet);
   range = CutToText(*this, range, kCurrentSheet);
   TextBlockWriter writer(delimiters);
   ForEachCell({range}, [&](CellPos cell) {

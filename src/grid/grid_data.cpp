@@ -1,4 +1,5 @@
 // Attaching a data source, and reading and storing the values of cells through it.
+#include <algorithm>
 #include <utility>
 
 #include "framework/com/variant.h"
@@ -6,6 +7,7 @@
 #include "grid/cell_object.h"
 #include "grid/grid.h"
 #include "model/cell_data_map.h"
+#include "model/sheet.h"
 #include "model/valid_strings.h"
 
 namespace qv {
@@ -241,6 +243,36 @@ bool CQVGrid::GetCellValidString(int row, int column, std::string& text, std::st
 
 int CQVGrid::GetDropDownRowCount(int requested) const {
   return std::min(requested, settings_.dropDownRows);
+}
+
+bool CQVGrid::ReadRecordsThrough(int row, int sheet) {
+  const auto alive = KeepAlive();
+  if (!DataSource() || IsSwitchingSheet() || !HasSheet(ResolveSheet(sheet))) return false;
+  // The add row of the moment is the last row, which the next read would take for a record.
+  if (IsCurrentSheet(sheet) && addRow_.active) return false;
+  // The host may move or remove the sheet while it fills it.
+  const HeldSheet held(*this, ResolveSheet(sheet));
+  if (!held.Sheet()) return false;
+  bool grew = false;
+  for (std::optional<int> index = held.Index(); index; index = held.Index()) {
+    const CQVGridSettings* record = GetGridSettings(*index);
+    if (!record || held.Sheet()->Fill().noMoreData) break;
+    const int count = record->count.rows;
+    const int last = count - 1 - (record->showAddRow ? 1 : 0);
+    if (last >= row || last < record->fixed.rows) break;
+    // Reading the last row makes the sheet read the records or ask for the rows after it.
+    DataSource()->GetCellText(last, std::max(0, record->fixed.columns), *index);
+    index = held.Index();
+    record = index && DataSource() ? GetGridSettings(*index) : nullptr;
+    if (!record || record->count.rows <= count) break;
+    grew = true;
+  }
+  const std::optional<int> index = held.Index();
+  const CQVGridSettings* record = index ? GetGridSettings(*index) : nullptr;
+  if (grew && record && IsCurrentSheet(*index) && record->count.rows != LineCount(Axis::Row)) {
+    SetNumRows(record->count.rows, false, *index);
+  }
+  return grew;
 }
 
 }  // namespace qv

@@ -80,18 +80,14 @@ bool ReadOnFor(CQVGrid& grid, UINT key, int held, int row) {
   };
   if ((held & kCtrlHeld) != 0 && (key == VK_END || key == VK_DOWN)) {
     // A source that cannot go to its last record at once is read through block by block.
-    if (!source->FillCache(sheet) && !grid.GetAddRowState().active) {
-      while (readAfterLast()) {
-      }
-    }
+    if (!source->FillCache(sheet)) grid.ReadRecordsThrough(kWholeLine, sheet);
   } else {
     readAfterLast();
   }
   record = grid.GetGridSettings(sheet);
-  if (!record || !grid.IsCurrentSheet(sheet) || record->count.rows == grid.LineCount(Axis::Row)) {
-    return false;
-  }
-  grid.SetNumRows(record->count.rows, false, sheet);
+  if (!record || !grid.IsCurrentSheet(sheet)) return false;
+  if (record->count.rows != grid.LineCount(Axis::Row))
+    grid.SetNumRows(record->count.rows, false, sheet);
   return record->count.rows != before;
 }
 

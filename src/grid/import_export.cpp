@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "framework/archive/archive_error.h"
 #include "framework/archive/file.h"
+#include "framework/com/com_error.h"
 #include "framework/text.h"
+#include "framework/ui/message_box.h"
 #include "grid/grid.h"
 #include "grid/span_walk.h"
 #include "model/data_source.h"
@@ -36,6 +39,14 @@ void Grow(CQVGrid& grid, Axis axis, std::int64_t count) {
   }
 }
 
+// Tells the user why the file cannot be used, and raises the same to the caller.
+[[noreturn]] void TellFileFailure(const CQVGrid& grid, const FileException& failure) {
+  const HRESULT code = HRESULT_FROM_WIN32(failure.SystemError());
+  const std::string text = failure.what() + std::string(".\n") + SystemErrorText(code);
+  ShowMessage(grid.Hwnd(), text);
+  throw ComError(code, text);
+}
+
 }  // namespace
 
 CQVImportExportObject::CQVImportExportObject(CQVGrid& grid, bool callBackForData)
@@ -48,7 +59,7 @@ CQVImportExportObject::CQVImportExportObject(CQVGrid& grid, bool callBackForData
 int CQVImportExportObject::Export() {
   const auto alive = grid_.KeepAlive();
   const CQVGridSettings* sheet = grid_.SheetSettings(kCurrentSheet);
-  if (options.path.empty() || !sheet) return 0;
+  if (!sheet) return 0;
 
   CellRange block = CutToText(grid_, options.block, kCurrentSheet);
   const PerAxis<bool> withHeaders{options.includeColumnHeaders, options.includeRowHeaders};
@@ -74,8 +85,8 @@ int CQVImportExportObject::Export() {
 
   try {
     WriteFileBytes(options.path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  } catch (const FileException&) {
-    return 0;
+  } catch (const FileException& failure) {
+    TellFileFailure(grid_, failure);
   }
   return written;
 }
@@ -85,8 +96,8 @@ int CQVImportExportObject::Import() {
   std::vector<std::uint8_t> bytes;
   try {
     bytes = ReadFileBytes(options.path);
-  } catch (const FileException&) {
-    return 0;
+  } catch (const FileException& failure) {
+    TellFileFailure(grid_, failure);
   }
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const char lineEnd = options.lineDelimiter.empty() ? '\n' : options.lineDelimiter.back();

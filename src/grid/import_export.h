@@ -29,9 +29,10 @@ class CQVImportExportObject {
   // With `callBackForData` the texts go through the grid, so that the host's events fire.
   CQVImportExportObject(CQVGrid& grid, bool callBackForData);
 
-  // The number of rows written; 0 when the file cannot be written.
+  // The number of rows written. A file that cannot be written, or read, is told to the user with
+  // the system's reason and thrown as a ComError; the sheet is left as it was.
   int Export();
-  // The number of line delimiters in the file; 0 when it cannot be read.
+  // The number of line delimiters in the file.
   int Import();
 
   Options options;

@@ -36,6 +36,8 @@ struct FillState {
   int rowCacheIncrement = kDefaultIncrement;
   int highWaterMark = 0;
   bool noMoreData = false;
+  // The request names records that could not be read: the sheet keeps no text in their place.
+  bool bindingFailed = false;
   // The source has created the add row's record, and neither stored nor dropped it yet.
   bool newRecordOpen = false;
   // A call to the record source is under way, during which the host may run and the grid paint.

@@ -126,16 +126,25 @@ class CSheet::Search {
   // the row is read or there are no more.
   bool IsBound() const { return sheet_.settings_ && (sheet_.recordset_ || sheet_.Binding()); }
   void ReadThrough(std::int64_t row) {
-    if (!IsBound() || (areas_ && areas_->last.row <= bounds_.last.row)) return;
-    while (row > bounds_.last.row && !sheet_.fill_.noMoreData && sheet_.settings_) {
+    if (!IsBound()) return;
+    // Texts read on the way, through the host's door too, may have read records already.
+    while (row > bounds_.last.row) {
+      if (FollowRecordsRead()) continue;
+      if (sheet_.fill_.noMoreData || !sheet_.settings_) break;
       const int before = sheet_.settings_->count.rows;
       const int lastRecord = before - 1 - (sheet_.settings_->showAddRow ? 1 : 0);
       if (lastRecord < sheet_.FixedCount(Axis::Row)) break;
       RecordText(sheet_, {lastRecord, std::max(0, sheet_.FixedCount(Axis::Column))});
-      if (!sheet_.settings_ || sheet_.settings_->count.rows <= before) break;
-      bounds_.last.row = std::clamp(sheet_.settings_->count.rows, 0, sheet_.Limit(Axis::Row)) - 1;
-      if (areas_) bounds_.last.row = std::min(bounds_.last.row, areas_->last.row);
+      if (!FollowRecordsRead()) break;
     }
+  }
+
+  // Moves the end of the scan on to the rows the sheet has now. True when it moved.
+  bool FollowRecordsRead() {
+    if (!sheet_.settings_ || (areas_ && areas_->last.row <= bounds_.last.row)) return false;
+    int last = std::clamp(sheet_.settings_->count.rows, 0, sheet_.Limit(Axis::Row)) - 1;
+    if (areas_) last = std::min(last, areas_->last.row);
+    return last > std::exchange(bounds_.last.row, std::max(bounds_.last.row, last));
   }
 
   std::optional<int> NextRow(int from) {

@@ -5,10 +5,15 @@
 #include <utility>
 
 #include "binding/database_recordset.h"
+#include "framework/text.h"
 #include "odbc/odbc_database.h"
 
 namespace qv {
 namespace {
+
+// Texts go to and from the driver as wide characters, which it turns into the database's own
+// encoding: the process's code page is nothing that a driver or a database knows of.
+constexpr SQLLEN kWideSize = sizeof(wchar_t);
 
 // Where a value lies, as the driver wants to be told.
 struct ValueBuffer {
@@ -16,20 +21,28 @@ struct ValueBuffer {
   void* data = nullptr;
   SQLLEN size = 0;
   SQLLEN length = 0;
+  std::wstring wide;
+
+  // A text lies in the buffer's own string, which moves with it.
+  ValueBuffer& Pin() {
+    if (cType == SQL_C_WCHAR) data = wide.data();
+    return *this;
+  }
 };
 
 struct BufferOf {
   template <typename T>
   static ValueBuffer Fixed(SQLSMALLINT cType, T& value) {
-    return {cType, &value, sizeof value, sizeof value};
+    return {cType, &value, sizeof value, sizeof value, {}};
   }
 
   ValueBuffer operator()(std::monostate& none) const {
-    return {SQL_C_CHAR, &none, 1, SQL_NULL_DATA};
+    return {SQL_C_CHAR, &none, 1, SQL_NULL_DATA, {}};
   }
   ValueBuffer operator()(std::string& text) const {
-    const auto length = static_cast<SQLLEN>(text.size());
-    return {SQL_C_CHAR, text.data(), length + 1, length};
+    std::wstring wide = Widen(text);
+    const auto length = static_cast<SQLLEN>(wide.size()) * kWideSize;
+    return {SQL_C_WCHAR, nullptr, length + kWideSize, length, std::move(wide)};
   }
   ValueBuffer operator()(std::int64_t& value) const { return Fixed(SQL_C_SBIGINT, value); }
   ValueBuffer operator()(float& value) const { return Fixed(SQL_C_FLOAT, value); }
@@ -43,7 +56,8 @@ struct BufferOf {
 
 // Anything longer is read in pieces.
 std::size_t BufferSize(const ColumnDescription& column) {
-  constexpr SQLULEN kLeast = 64;
+  // Room for the characters of a number, a date or a key such as a GUID.
+  constexpr SQLULEN kLeast = 64 * kWideSize;
   constexpr SQLULEN kMost = 0x8000;
   constexpr SQLULEN kBytesPerCharacter = 4;
   if (column.Kind() != FieldKind::Text) return kLeast;
@@ -80,10 +94,10 @@ void OdbcStatement::Execute(const std::string& sql, std::vector<SqlParameter> pa
   buffers.reserve(parameters.size());
   const ScopeExit unbind([&] { SQLFreeStmt(Handle(), SQL_RESET_PARAMS); });
   for (auto& [value, column] : parameters) {
-    ValueBuffer& buffer = buffers.emplace_back(std::visit(BufferOf(), value));
+    ValueBuffer& buffer = buffers.emplace_back(std::visit(BufferOf(), value)).Pin();
     // It is for the database to refuse a text that is too long, not for the driver to cut it.
     const bool isText = column->Kind() == FieldKind::Text && column->scale == 0;
-    const SQLULEN size = std::max<SQLULEN>(column->size, isText ? buffer.size - 1 : 0);
+    const SQLULEN size = std::max<SQLULEN>(column->size, isText ? buffer.wide.size() : 0);
     Check(SQLBindParameter(Handle(), NumberOf(buffers.size() - 1), SQL_PARAM_INPUT, buffer.cType,
                            column->sqlType, size, column->scale, buffer.data, buffer.size,
                            &buffer.length));
@@ -126,8 +140,8 @@ void OdbcStatement::BindBuffers() noexcept {
   for (std::size_t index = 0; index < buffers_.size(); ++index) {
     Buffer& buffer = buffers_[index];
     const bool isBinary = columns_[index].Kind() == FieldKind::Binary;
-    SQLBindCol(Handle(), NumberOf(index), isBinary ? SQL_C_BINARY : SQL_C_CHAR, buffer.bytes.data(),
-               std::ssize(buffer.bytes), &buffer.length);
+    SQLBindCol(Handle(), NumberOf(index), isBinary ? SQL_C_BINARY : SQL_C_WCHAR,
+               buffer.bytes.data(), std::ssize(buffer.bytes), &buffer.length);
   }
 }
 
@@ -149,8 +163,9 @@ bool OdbcStatement::TakeRecord(SQLRETURN fetched) {
     if (length == SQL_NULL_DATA) continue;
     if (kind == FieldKind::Binary) {
       values_[column].emplace();
-    } else if (length >= 0 && length < std::ssize(bytes)) {
-      values_[column].emplace(bytes.data(), length);
+    } else if (length >= 0 && length + kWideSize <= std::ssize(bytes)) {
+      values_[column] = Narrow({reinterpret_cast<const wchar_t*>(bytes.data()),
+                                static_cast<std::size_t>(length / kWideSize)});
     } else if (kind != FieldKind::Unknown) {
       cutShort.push_back(column);
     }
@@ -165,20 +180,22 @@ bool OdbcStatement::TakeRecord(SQLRETURN fetched) {
 }
 
 std::string OdbcStatement::ReadLongText(int column) const {
-  std::string text;
-  std::array<char, 0x4000> piece{};
+  std::wstring text;
+  std::array<wchar_t, 0x4000> piece{};
   SQLLEN left = 0;
   SQLRETURN result = SQL_SUCCESS_WITH_INFO;
   while (result == SQL_SUCCESS_WITH_INFO) {
-    result = SQLGetData(Handle(), NumberOf(column), SQL_C_CHAR, piece.data(), piece.size(), &left);
+    result = SQLGetData(Handle(), NumberOf(column), SQL_C_WCHAR, piece.data(),
+                        static_cast<SQLLEN>(piece.size()) * kWideSize, &left);
     if (SQL_SUCCEEDED(result)) text += piece.data();
   }
   if (result != SQL_NO_DATA) Check(result);
-  return text;
+  return Narrow(text);
 }
 
 void OdbcStatement::UpdateFetched(int column, FieldValue value) {
   ValueBuffer buffer = std::visit(BufferOf(), value);
+  buffer.Pin();
   for (Buffer& other : buffers_) other.length = SQL_COLUMN_IGNORE;
   const ScopeExit rebind([&] { BindBuffers(); });
   Check(SQLBindCol(Handle(), NumberOf(column), buffer.cType, buffer.data, buffer.size,

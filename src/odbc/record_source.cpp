@@ -153,8 +153,16 @@ void TableWriter::RequireOneRecord(const std::vector<SqlParameter>& key) const {
   OdbcStatement count(database_);
   count.Execute("SELECT COUNT(*) FROM " + table_ + whereKey_, key);
   const std::string found = count.FetchNext() ? count.Text(0) : "0";
-  if (found == "0") throw DatabaseError("The record is no longer in the database.");
+  if (found == "0") throw DatabaseError(kRecordGone);
   if (found != "1") throw DatabaseError("The record cannot be told from others like it.");
+}
+
+// The record may have gone, or a trigger may have kept it as it was, since it was counted.
+void TableWriter::RequireWritten(const OdbcStatement& statement) {
+  SQLLEN written = 0;
+  if (SQL_SUCCEEDED(SQLRowCount(statement.Handle(), &written)) && written == 0) {
+    throw DatabaseError(kRecordGone);
+  }
 }
 
 TableWriter::Record TableWriter::Update(Record record, int column, const FieldValue& value) {
@@ -162,8 +170,10 @@ TableWriter::Record TableWriter::Update(Record record, int column, const FieldVa
   RequireOneRecord(key);
   std::vector<SqlParameter> parameters{{value, &columns_[column]}};
   parameters.insert(parameters.end(), key.begin(), key.end());
-  OdbcStatement(database_).Execute(
-      "UPDATE " + table_ + " SET " + names_[column] + " = ?" + whereKey_, std::move(parameters));
+  OdbcStatement update(database_);
+  update.Execute("UPDATE " + table_ + " SET " + names_[column] + " = ?" + whereKey_,
+                 std::move(parameters));
+  RequireWritten(update);
 
   for (std::size_t part = 0; part < key.size(); ++part) {
     if (names_[key_[part]] == names_[column]) key[part].value = value;
@@ -180,9 +190,11 @@ void TableWriter::Reread(Record& record, std::vector<SqlParameter> key) const {
   }
   OdbcStatement select(database_);
   select.Execute("SELECT " + list + " FROM " + table_ + whereKey_, std::move(key));
-  select.FetchNext();
-  auto value = select.Values().begin();
-  for (int column = 0; column < std::ssize(record); ++column) {
+  // A trigger may have given the record another key, under which the sheet cannot find it.
+  if (!select.FetchNext()) throw DatabaseError(kRecordGone);
+  const std::vector<FetchedValue>& values = select.Values();
+  auto value = values.begin();
+  for (int column = 0; column < std::ssize(record) && value != values.end(); ++column) {
     if (IsStored(column)) record[column] = *value++;
   }
 }
@@ -190,7 +202,9 @@ void TableWriter::Reread(Record& record, std::vector<SqlParameter> key) const {
 void TableWriter::Delete(const Record& record) {
   std::vector<SqlParameter> key = KeyOf(record);
   RequireOneRecord(key);
-  OdbcStatement(database_).Execute("DELETE FROM " + table_ + whereKey_, std::move(key));
+  OdbcStatement deletion(database_);
+  deletion.Execute("DELETE FROM " + table_ + whereKey_, std::move(key));
+  RequireWritten(deletion);
 }
 
 void TableWriter::Insert(const std::map<int, FieldValue>& values) {

@@ -46,7 +46,10 @@ class TableWriter {
   void Insert(const std::map<int, FieldValue>& values);
 
  private:
+  static constexpr char kRecordGone[] = "The record is no longer in the database.";
+
   std::vector<SqlParameter> KeyOf(const Record& record) const;
+  static void RequireWritten(const OdbcStatement& statement);
   void RequireOneRecord(const std::vector<SqlParameter>& key) const;
   void Reread(Record& record, std::vector<SqlParameter> key) const;
 

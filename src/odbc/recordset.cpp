@@ -90,6 +90,11 @@ bool CQVRecordset::Fetch(int record) {
   return true;
 }
 
+TableWriter& CQVRecordset::Writer() {
+  if (!writer_) throw DatabaseError("Unable to Update");
+  return *writer_;
+}
+
 const TableWriter::Record& CQVRecordset::Current() const {
   const auto changed = changed_.find(position_);
   return changed == changed_.end() ? cursor_->Values() : changed->second;
@@ -104,13 +109,13 @@ void CQVRecordset::UpdateField(int field, const std::string& text) {
   const int column = columnOfField_[field];
   const ColumnDescription& description = cursor_->Columns()[column];
   if (description.Kind() == FieldKind::Binary) return;
-  if (!writer_->IsStored(column)) throw DatabaseError("Unable to Update");
+  if (!Writer().IsStored(column)) throw DatabaseError("Unable to Update");
   const FieldValue value = ParseFieldValue(text, description);
   if (writesThroughCursor_) {
     position_ = kUnknownPosition;  // So that it is fetched again.
     cursor_->UpdateFetched(column, value);
   } else {
-    TableWriter::Record stored = writer_->Update(Current(), column, value);
+    TableWriter::Record stored = Writer().Update(Current(), column, value);
     changed_[position_] = std::move(stored);
   }
 }
@@ -125,11 +130,12 @@ void CQVRecordset::Delete(int count, int& deleted) {
     return;
   }
   // A cursor that follows the table would move under the deletions.
+  TableWriter& writer = Writer();
   std::vector<TableWriter::Record> doomed{Current()};
   while (std::ssize(doomed) < count && PositionRecordset(position_ + 1))
     doomed.push_back(Current());
   for (const TableWriter::Record& record : doomed) {
-    writer_->Delete(record);
+    writer.Delete(record);
     ++deleted;
   }
 }
@@ -137,7 +143,7 @@ void CQVRecordset::Delete(int count, int& deleted) {
 void CQVRecordset::SetNewField(int field, const std::string& text) {
   const int column = columnOfField_[field];
   const ColumnDescription& description = cursor_->Columns()[column];
-  if (description.Kind() == FieldKind::Binary || !writer_->IsStored(column)) return;
+  if (description.Kind() == FieldKind::Binary || !Writer().IsStored(column)) return;
   if (description.autoNumber && text.empty()) return;
   newValues_[column] = ParseFieldValue(text, description);
 }

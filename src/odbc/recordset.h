@@ -36,7 +36,7 @@ class CQVRecordset final : public DatabaseRecordset {
 
   void AddNew() override { newValues_.clear(); }
   void SetNewField(int field, const std::string& text) override;
-  void StoreNew() override { writer_->Insert(newValues_); }
+  void StoreNew() override { Writer().Insert(newValues_); }
   void CancelNew() noexcept override { newValues_.clear(); }
 
   // The sheet's row order when its blocks of records were fetched.
@@ -51,6 +51,8 @@ class CQVRecordset final : public DatabaseRecordset {
   void DescribeFields();
   bool Fetch(int record);
   const TableWriter::Record& Current() const;
+  // Callers ask CanUpdate first; a record set that cannot write refuses all the same.
+  TableWriter& Writer();
 
   std::shared_ptr<OdbcDatabase> database_;
   std::string text_;

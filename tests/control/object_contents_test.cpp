@@ -1,4 +1,6 @@
 // Text, structure, selection, searching and text files, through the object model.
+#include <gmock/gmock.h>
+
 #include "framework/archive/file.h"
 #include "grid/clipboard.h"
 #include "support/sheet_script_test.h"
@@ -219,6 +221,49 @@ TEST_F(ObjectContentsTest, FilesUseTheCountsAndHiddenLinesOfTheirOwnSheet) {
   Evaluate("S.NumRows = 1: a = S.Import" + file + "False, False, True, True, 1, 0, 0)");
   EXPECT_EQ(Evaluate("", "S.NumRows, S.Cell(2, 1).Text, Grid.Rows, Grid.ActiveSheet.SheetIndex"),
             "5 a3 2 1");
+}
+
+// A file that cannot be opened is told with the system's reason and raised to the script, and the
+// sheet keeps what it had; a good file of one line without a break still gives 0.
+TEST_F(ObjectContentsTest, AFileThatCannotBeUsedIsToldAndRaised) {
+  const test::TempFolder folder;
+  const std::string line = "x,y";
+  WriteFileBytes(folder.Path("line.txt"), std::vector<std::uint8_t>(line.begin(), line.end()));
+  const std::string missingFolder = folder.Path("none") + "\\rows.txt";
+  const struct {
+    const char* member;
+    std::string path;
+    const char* outcome;
+  } cases[] = {{"Import", folder.Path("missing.txt"), "T -1"},
+               {"Import", folder.Path(), "T -1"},
+               {"Import", missingFolder, "T -1"},
+               {"Export", missingFolder, "T -1"},
+               {"Export", folder.Path(), "T -1"},
+               {"Import", folder.Path("line.txt"), "F 0"}};
+  for (const Build build : kBothBuilds) {
+    for (const auto& [member, path, outcome] : cases) {
+      SCOPED_TRACE(NameOf(build) + " " + member + " " + path);
+      OpenSheets(build);
+      const std::string sheet = Evaluate("", kFirstColumn + ", " + kFirstRow);
+      const bool imports = std::string_view(member) == "Import";
+      MessageBoxLog messages;
+      EXPECT_EQ(Evaluate("On Error Resume Next: a = -1: a = Other." + std::string(member) + "(\"" +
+                             path + R"(", ",", vbCrLf, True, True, True, True, False)" +
+                             (imports ? ", False, False)" : ")") + ": b = Err.Number <> 0",
+                         "b, a"),
+                outcome);
+      const std::vector<std::string> told = messages.Take();
+      if (std::string_view(outcome) == "F 0") {
+        EXPECT_TRUE(told.empty());
+        continue;
+      }
+      ASSERT_EQ(told.size(), 1U);
+      EXPECT_THAT(told.front(), testing::StartsWith("Cannot "));
+      EXPECT_GT(told.front().size(), told.front().find(".\n") + 2) << told.front();
+      EXPECT_EQ(Evaluate("", kFirstColumn + ", " + kFirstRow), sheet);
+      EXPECT_EQ(Evaluate("", "Other.Cell(1, 1).Text"), "");
+    }
+  }
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 
 #include <map>
 
+#include "control/filled_sheet.h"
+#include "framework/archive/file.h"
 #include "framework/text.h"
+#include "grid/clipboard.h"
 #include "support/container.h"
 #include "support/printer.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
@@ -17,6 +21,16 @@ using testing::StartsWith;
 
 class ControlReportTest : public ControlTest {
  protected:
+  // How often each word of the text occurs, with any of the separators between words.
+  static std::map<std::string, int> Count(std::string_view text, std::string_view separators) {
+    std::map<std::string, int> times;
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find_first_of(separators, start), text.size());
+      if (end > start) ++times[std::string(text.substr(start, end - start))];
+      start = end + 1;
+    }
+    return times;
+  }
   // Every cell, headers included, gets a text such as "r2c3".
   static void Fill(const Value& sheet, int rows, int columns) {
     sheet.Put("FontName", "Arial");
@@ -260,6 +274,45 @@ TEST_F(ControlReportTest, AnotherSheetPrintsWithItsOwnSizeAndLeavesTheScreenAlon
   EXPECT_EQ(grid.Get("ActiveSheet").Get("SheetIndex"), 1);
   EXPECT_EQ(grid.Get("Rows"), 2);
   EXPECT_EQ(Screen(), before);
+}
+
+// Printing, like exporting and copying the whole sheet, first asks the host for all its rows.
+TEST_F(ControlReportTest, ASheetFilledOnDemandIsPrintedExportedAndCopiedWhole) {
+  constexpr int kRows = 150;
+  const test::TempFolder folder;
+  const std::string path = folder.Path("rows.txt");
+  const auto printed = [&] {
+    std::map<std::string, int> times;
+    for (const PrintedPage& page : Print(Sheet().Call("Report"))) {
+      for (const std::string& word : page.Words()) ++times[word];
+    }
+    return times;
+  };
+  const auto exported = [&] {
+    Sheet().Call("Export", path, " ", "\r\n", true, true, false, false, false);
+    const auto bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const auto copied = [&] {
+    Sheet().Call("CopyToClipboard");
+    return ReadClipboardText(grid.Window()).value_or("");
+  };
+  const std::pair<const char*, std::function<std::map<std::string, int>()>> roads[] = {
+      {"print", printed},
+      {"export", [&] { return Count(exported(), "\r\n "); }},
+      {"copy", [&] { return Count(copied(), "\r\n\t"); }}};
+  for (const Build build : kBothBuilds) {
+    for (const auto& [road, take] : roads) {
+      SCOPED_TRACE(NameOf(build) + " " + road);
+      FillOnDemand(grid, kRows);
+      grid.Open({.build = build});
+      Screen();
+      ASSERT_LT(grid.Get("Rows").Int(), kRows);
+      std::map<std::string, int> times = take();
+      for (int row = 1; row <= kRows; ++row) EXPECT_EQ(times[Printf("f%d", row)], 1) << row;
+      EXPECT_EQ(grid.Get("Rows"), kRows + 1);
+    }
+  }
 }
 
 TEST_F(ControlReportTest, NothingIsPrintedWithoutConsentAPrinterASheetOrAWindow) {

@@ -235,6 +235,46 @@ TEST_F(DaoTest, SeekAndReplaceAllReadOnThroughEveryRecord) {
   EXPECT_EQ(db.Show("SELECT COUNT(*) FROM t WHERE name = 'y'"), "30");
 }
 
+TEST_F(DaoTest, ReplaceAllOfAPartOfTheTextChangesEveryMatchingRecord) {
+  db.Run(InsertNumbered("t", 200));
+  for (const bool callBack : {false, true}) {
+    SCOPED_TRACE(callBack);
+    db.Run("UPDATE t SET name = 'n' || id");
+    Bind("t");
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(grid.Call("Replace", "n19", "Changed", &row, &column, true, false, false, 0, false,
+                        true, callBack),
+              11);
+    EXPECT_EQ(db.Show("SELECT COUNT(*), MAX(id) FROM t WHERE name = 'Changed'"), "11,199");
+  }
+}
+
+TEST_F(DaoTest, ExportingAndCopyingTheSheetTakeEveryRecord) {
+  db.Run(InsertNumbered("t", 300));
+  const std::string path = folder.Path("records.txt");
+  Bind("t");
+  EXPECT_EQ(Sheet().Call("Export", path, ",", "\r\n", true, true, false, false, false), 300);
+  const auto bytes = ReadFileBytes(path);
+  EXPECT_TRUE(std::string(bytes.begin(), bytes.end()).ends_with("\r\n299,n299\r\n300,n300"));
+  Bind("t");
+  Sheet().Call("CopyToClipboard");
+  const std::string copied = ReadClipboardText(grid.Window()).value_or("");
+  EXPECT_EQ(std::ranges::count(copied, '\n'), 300);
+  EXPECT_TRUE(copied.ends_with("\t300\tn300")) << copied.substr(copied.size() - 20);
+}
+
+TEST_F(DaoTest, RefreshingWithFewerFieldsShowsOnlyTheNewColumns) {
+  db.Run(InsertNumbered("t", 2));
+  Bind("SELECT id, name, id * 2 AS twice FROM t", Kind::Sql);
+  EXPECT_EQ(grid.Get("Columns"), 4);
+  Name(Request(), "t");
+  Sheet().Call("RefreshExternalData");
+  PumpMessages();
+  EXPECT_EQ(grid.Get("Columns"), 3);
+  EXPECT_EQ(RowText(0) + " " + RowText(2), "id,name 2,n2");
+}
+
 TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
   for (int call = 1;; ++call) {
     SCOPED_TRACE(call);
@@ -248,9 +288,12 @@ TEST_F(DaoTest, AnEngineErrorAtAnyCallIsShownOnceAndTouchesNoOtherRecord) {
     PumpMessages();
     const int callsLeft = std::exchange(engine.callsUntilFailure, 0);
 
-    // A failure to close is of no interest to the user.
-    EXPECT_THAT(messages.Take(), testing::AnyOf(testing::IsEmpty(),
-                                                testing::ElementsAre(DaoStandIn::kInjectedError)));
+    // A failure to close is of no interest to the user. One while binding leaves a sheet that
+    // refuses the text.
+    EXPECT_THAT(
+        messages.Take(),
+        testing::AnyOf(testing::IsEmpty(), testing::ElementsAre(DaoStandIn::kInjectedError),
+                       testing::ElementsAre(DaoStandIn::kInjectedError, HasSubstr("not kept"))));
     EXPECT_THAT(db.Show("SELECT * FROM t"),
                 testing::AnyOf("1,x 3,n3", "1,n1 3,n3", "1,x 2,n2 3,n3", "1,n1 2,n2 3,n3"));
     if (callsLeft > 0) {
@@ -322,7 +365,10 @@ TEST_F(DaoTest, WhatCannotBeOpenedIsReportedOnceAndLeavesNoRowsToTypeInto) {
       EXPECT_EQ(shown, message);
     }
     EXPECT_EQ(Rows(), 0);
+    // Refused, as on a read-only record set, rather than kept where no record is.
     Set(1, 2, "x");
+    EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+    EXPECT_EQ(Text(1, 2), "");
     EXPECT_EQ(db.Show("SELECT name FROM t"), "n1 n2");
   }
   Bind("t");
@@ -417,7 +463,8 @@ TEST_F(DaoTest, AFieldsDefaultValueLosesItsQuotes) {
 
 class DaoWithoutEngineTest : public testing::Test, protected BoundControl {};
 
-TEST_F(DaoWithoutEngineTest, BindingGivesOneMessageAndTheSheetStaysUsable) {
+// The sheet answers, but keeps no text where the records it names should be.
+TEST_F(DaoWithoutEngineTest, BindingGivesOneMessageAndTheSheetTakesNoTextItCannotKeep) {
   OpenControl(Build::kDao);
   Request().Put("DatabaseConnect", "ODBC;");
   NameSource(Request(), Kind::TableDef, "t", RecordsetType::Dynaset);
@@ -425,6 +472,11 @@ TEST_F(DaoWithoutEngineTest, BindingGivesOneMessageAndTheSheetStaysUsable) {
   EXPECT_EQ(OneMessage(), "The DAO database engine is not installed.");
   EXPECT_EQ(Rows(), 0);
   grid.Put("Rows", 2);
+  Set(1, 1, "x");
+  EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+  EXPECT_EQ(Text(1, 1), "");
+  Request().Put("DatabaseConnect", "");
+  Sheet().Call("RefreshExternalData");
   Set(1, 1, "x");
   EXPECT_EQ(Text(1, 1), "x");
 }

@@ -1,6 +1,9 @@
 #include "grid/import_export.h"
 
+#include <gmock/gmock.h>
+
 #include "framework/archive/file.h"
+#include "framework/com/com_error.h"
 #include "support/temp_folder.h"
 #include "support/test_grid.h"
 
@@ -113,13 +116,27 @@ TEST_F(ImportExportTest, CarriesCellsToASheetThatIsNotShown) {
   EXPECT_EQ(Cells(), cells);
 }
 
-TEST_F(ImportExportTest, FilesThatCannotBeUsedGiveZero) {
+// The user is told why, with the system's words, and the caller gets the same as an error.
+TEST_F(ImportExportTest, FilesThatCannotBeUsedAreToldAndChangeNothing) {
   const std::string before = Cells();
   for (const char* bad : {"", "no\\such\\folder.txt", "."}) {
-    auto transfer = Transfer();
-    transfer.options.path = bad;
-    EXPECT_EQ(transfer.Export(), 0) << bad;
-    EXPECT_EQ(transfer.Import(), 0) << bad;
+    for (const bool exports : {true, false}) {
+      SCOPED_TRACE(std::string(bad) + (exports ? " export" : " import"));
+      MessageBoxLog messages;
+      auto transfer = Transfer();
+      transfer.options.path = bad;
+      try {
+        exports ? transfer.Export() : transfer.Import();
+        ADD_FAILURE() << "No error";
+      } catch (const ComError& error) {
+        EXPECT_TRUE(FAILED(error.Code()));
+        const std::vector<std::string> told = messages.Take();
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_EQ(told.front(), error.what());
+        EXPECT_THAT(told.front(), testing::StartsWith("Cannot "));
+        EXPECT_GT(told.front().size(), told.front().find(".\n") + 2);
+      }
+    }
   }
   EXPECT_EQ(Cells(), before);
 }

@@ -1,6 +1,7 @@
 // What no automation member reaches: block fetching and the catalogue.
 #include "model/sheet.h"
 #include "odbc/odbc_data_source.h"
+#include "odbc/odbc_database.h"
 #include "odbc/odbc_fixture.h"
 #include "odbc/recordset.h"
 
@@ -102,6 +103,23 @@ TEST_P(OdbcSource, TablesAndColumnsAreListed) {
     for (const auto& column : request.columns) names += column.name;
     EXPECT_EQ(names, expected) << table;
   }
+}
+
+// Callers ask whether a record set can be written first; one that cannot refuses on its own too.
+TEST_P(OdbcSource, ARecordSetThatCannotWriteRefusesEveryWrite) {
+  MakeNumbered(2);
+  CQVRecordset records(OdbcDatabase::Open(attributes, nullptr), "SELECT 1 AS one, name FROM t");
+  records.OpenReadOnly();
+  ASSERT_FALSE(records.CanUpdate());
+  ASSERT_TRUE(records.PositionRecordset(0));
+  int deleted = 0;
+  EXPECT_THROW(records.UpdateField(1, "x"), DatabaseError);
+  EXPECT_THROW(records.Delete(1, deleted), DatabaseError);
+  records.AddNew();
+  EXPECT_THROW(records.SetNewField(1, "x"), DatabaseError);
+  EXPECT_THROW(records.StoreNew(), DatabaseError);
+  EXPECT_EQ(deleted, 0);
+  EXPECT_EQ(db.Show("SELECT name FROM t ORDER BY id"), "n1 n2");
 }
 
 }  // namespace

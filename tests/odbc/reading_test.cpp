@@ -1,4 +1,10 @@
+#include <map>
+
+#include "framework/archive/file.h"
+#include "framework/text.h"
+#include "grid/clipboard.h"
 #include "odbc/odbc_fixture.h"
+#include "support/printer.h"
 
 namespace qv {
 namespace {
@@ -41,6 +47,80 @@ TEST_P(OdbcReading, DraggingToTheEndCountsEveryRecord) {
   // Here the top is also the end, and going there must not hide any row.
   GoTo(1, 1);
   EXPECT_EQ(grid.Get("VScrollPos"), 1);
+}
+
+// Whatever takes the whole sheet, or names rows not read yet, has every record once.
+TEST_P(OdbcReading, PrintingExportingAndCopyingTakeEveryRecordOnce) {
+  constexpr int kRecords = 300;
+  MakeNumbered(kRecords);
+  std::string records;
+  for (int id = 1; id <= kRecords; ++id)
+    records += Printf("%s%d,n%d", id > 1 ? "\r\n" : "", id, id);
+  const std::string path = folder.Path("records.csv");
+  const auto exported = [&](const Value& area) {
+    const int written =
+        area.Call("Export", path, ",", "\r\n", true, true, false, false, false).Int();
+    const auto bytes = ReadFileBytes(path);
+    return std::to_string(written) + " " + std::string(bytes.begin(), bytes.end());
+  };
+  const TestPrinter printer;
+  const struct {
+    const char* road;
+    std::function<std::string()> take;
+    std::string taken;
+  } cases[] = {
+      {"export", [&] { return exported(Sheet()); }, std::to_string(kRecords) + " " + records},
+      {"range export", [&] { return exported(Sheet().Call("Range", 1, 1, 250, 2)); },
+       "250 " + records.substr(0, records.find("\r\n251,"))},
+      {"range text",
+       [&] { return grid.Call("GetRangeText", 1, 1, kRecords, 2, 0, ",", "\r\n").Text(); },
+       records},
+      {"clipboard",
+       [&] {
+         Sheet().Call("CopyToClipboard");
+         const std::string text = ReadClipboardText(grid.Window()).value_or("");
+         return std::to_string(std::ranges::count(text, '\n')) + " " +
+                text.substr(text.rfind('\n') + 1);
+       },
+       Printf("%d \t%d\tn%d", kRecords, kRecords, kRecords)},
+      {"printing",
+       [&] {
+         const ConfirmDialogs confirm;
+         Sheet().Call("Report").Call("PrintReport");
+         std::map<std::string, int> times;
+         for (const PrintedPage& page : TestPrinter::TakePages()) {
+           for (const std::string& word : page.Words()) ++times[word];
+         }
+         std::string wrong;
+         for (int id = 1; id <= kRecords; ++id) {
+           if (times[Printf("n%d", id)] != 1) wrong += Printf(" n%d", id);
+         }
+         return wrong;
+       },
+       ""},
+  };
+  for (const auto& [road, take, taken] : cases) {
+    SCOPED_TRACE(road);
+    Bind("t");
+    EXPECT_EQ(take(), taken);
+    EXPECT_EQ(Rows(), kRecords + 1);
+  }
+}
+
+TEST_P(OdbcReading, RebindingToFewerColumnsShowsOnlyTheNewOnes) {
+  MakeNumbered(2);
+  db.Run("CREATE TABLE u(a INTEGER, b TEXT)");
+  db.Run("INSERT INTO u VALUES (7, 'x')");
+  for (const char* refresh : {"RefreshExternalData", "ResetExternalData"}) {
+    SCOPED_TRACE(refresh);
+    Bind("SELECT id, name, id * 2 AS twice FROM t ORDER BY id");
+    EXPECT_EQ(grid.Get("Columns"), 4);
+    Name(Request(), "u");
+    Sheet().Call(refresh);
+    PumpMessages();
+    EXPECT_EQ(grid.Get("Columns"), 3);
+    EXPECT_EQ(RowText(0) + " " + RowText(1), "a,b 7,x");
+  }
 }
 
 TEST_P(OdbcReading, ALargeTableIsReadThroughFromItsFirstBlock) {
@@ -111,12 +191,19 @@ TEST_P(OdbcReading, AWrongSourceGivesOneMessageAndLeavesNoRowsToTypeInto) {
   Sheet().Call("RefreshExternalData");
   EXPECT_THAT(OneMessage(), testing::AllOf(HasSubstr("not found"), Not(HasSubstr("secret"))));
   EXPECT_EQ(Rows(), 0);
-  Set(1, 2, "x");
+  // Text is refused, as on a read-only record set, rather than kept where no record is.
+  const auto refusesText = [&] {
+    Set(1, 2, "x");
+    EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+    EXPECT_EQ(Text(1, 2), "");
+  };
+  refusesText();
   EXPECT_EQ(db.Show("SELECT name FROM t"), "n1 n2");
 
   Bind("nowhere");
   EXPECT_THAT(OneMessage(), HasSubstr("nowhere"));
   EXPECT_EQ(Rows(), 0);
+  refusesText();
 
   Bind("t");
   Request().Put("RecordSourceType", RecordSourceType::QueryDef);
@@ -193,7 +280,7 @@ TEST_P(OdbcServer, AColumnOfAnUnknownTypeIsPassedOverEvenAsTheKey) {
 
 TEST_P(OdbcServer, AServerThatStopsInMidScrollIsReportedOnce) {
   PostgresServer doomed;
-  attributes = "DRIVER=PostgreSQL ANSI;UseDeclareFetch=1;Fetch=50;" + doomed.Attributes();
+  attributes = "DRIVER=PostgreSQL Unicode;UseDeclareFetch=1;Fetch=50;" + doomed.Attributes();
   Bind("SELECT i, 'n' || i FROM generate_series(1, 1000) i", RecordsetType::Snapshot);
   EXPECT_EQ(Text(50, 2), "n50");
   doomed.Stop();
@@ -205,7 +292,7 @@ TEST_P(OdbcServer, AServerThatStopsInMidScrollIsReportedOnce) {
   EXPECT_THAT(OneMessage(), Not(HasSubstr(PostgresServer::kPassword)));
 
   MakeNumbered(1);
-  attributes = "DRIVER=PostgreSQL ANSI;" + PostgresServer::Shared().Attributes();
+  attributes = "DRIVER=PostgreSQL Unicode;" + PostgresServer::Shared().Attributes();
   Bind("t");
   EXPECT_EQ(ColumnText(2), "n1");
 }

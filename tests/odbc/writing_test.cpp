@@ -54,6 +54,34 @@ TEST_P(OdbcWriting, EveryTypeIsWrittenAndReadAndTakesNull) {
   }
 }
 
+// Every character of the code page reaches the table in the table's own encoding, and comes back;
+// PostgreSQL writes through its cursor where the table has no key.
+TEST_P(OdbcWriting, TextOutsideAsciiIsStoredInTheDatabasesEncodingAndReadBack) {
+  std::vector<std::string> tables{"keyed"};
+  if (isPostgres) tables.push_back("plain");
+  for (const std::string& table : tables) {
+    SCOPED_TRACE(table);
+    db.Run("CREATE TABLE " + table + "(id INTEGER" + (table == "keyed" ? " PRIMARY KEY" : "") +
+           ", name VARCHAR(12))");
+    // As another program stores "\xFCn\xEF \x80", in UTF-8.
+    db.Run("INSERT INTO " + table + " VALUES (1, 'a'), (2, " +
+           (isPostgres ? "convert_from('\\xc3bc6ec3af20e282ac'::bytea, 'UTF8'))"
+                       : "CAST(x'C3BC6EC3AF20E282AC' AS TEXT))"));
+    Bind(table);
+    EXPECT_EQ(Text(2, 2), "\xFCn\xEF \x80");
+    Set(1, 2, "Zo\xEB");
+    const std::string bytes =
+        isPostgres ? "encode(convert_to(name, 'UTF8'), 'hex')" : "lower(hex(name))";
+    EXPECT_EQ(db.Show("SELECT " + bytes + " FROM " + table + " ORDER BY id"),
+              "5a6fc3ab c3bc6ec3af20e282ac");
+    Sheet().Call("RefreshExternalData");
+    // PostgreSQL may give a changed record another place.
+    std::vector<std::string> shown{Text(1, 2), Text(2, 2)};
+    std::ranges::sort(shown);
+    EXPECT_EQ(shown[0] + "|" + shown[1], "Zo\xEB|\xFCn\xEF \x80");
+  }
+}
+
 TEST_P(OdbcWriting, BinaryFieldsAreNeitherShownNorWritten) {
   db.Run(std::string("CREATE TABLE t(name TEXT, data ") + (isPostgres ? "BYTEA)" : "BLOB)"));
   db.Run(std::string("INSERT INTO t VALUES ('a', ") +
@@ -181,6 +209,40 @@ TEST_P(OdbcWriting, ARecordWithoutAKeyThatHasVanishedIsReportedToo) {
   EXPECT_EQ(db.Show("SELECT name FROM t"), "a c");
 }
 
+// Triggers stand for another user: one keeps a record as it was, one moves it to another key.
+TEST_P(OdbcWriting, AWriteThatReachesNoRecordIsReportedAndNotShownAsStored) {
+  MakeNumbered(3);
+  if (isPostgres) {
+    db.Run(
+        "CREATE FUNCTION guard() RETURNS trigger AS $$ BEGIN "
+        "IF TG_OP = 'DELETE' THEN RETURN CASE WHEN OLD.id = 2 THEN NULL ELSE OLD END; END IF; "
+        "IF NEW.name = 'kept' THEN RETURN NULL; END IF; "
+        "IF NEW.name = 'moved' THEN NEW.id := NEW.id + 1000; END IF; "
+        "RETURN NEW; END $$ LANGUAGE plpgsql");
+    db.Run(
+        "CREATE TRIGGER guard BEFORE UPDATE OR DELETE ON t FOR EACH ROW EXECUTE FUNCTION guard()");
+  } else {
+    db.Run(
+        "CREATE TRIGGER kept BEFORE UPDATE ON t WHEN NEW.name = 'kept' "
+        "BEGIN SELECT RAISE(IGNORE); END");
+    db.Run(
+        "CREATE TRIGGER undeleted BEFORE DELETE ON t WHEN OLD.id = 2 "
+        "BEGIN SELECT RAISE(IGNORE); END");
+    db.Run(
+        "CREATE TRIGGER moved AFTER UPDATE ON t WHEN NEW.name = 'moved' "
+        "BEGIN UPDATE t SET id = id + 1000 WHERE id = NEW.id; END");
+  }
+  Bind("t");
+  Set(1, 2, "kept");
+  EXPECT_THAT(OneMessage(), HasSubstr("The record is no longer in the database."));
+  EXPECT_EQ(Text(1, 2), "n1");
+  Set(3, 2, "moved");
+  EXPECT_THAT(OneMessage(), HasSubstr("The record is no longer in the database."));
+  Sheet().Call("DeleteRow", 2, 1);
+  EXPECT_THAT(OneMessage(), HasSubstr("The record is no longer in the database."));
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 2,n2 1003,moved");
+}
+
 TEST_P(OdbcWriting, ATypedTextThatIsRefusedCanBeCorrected) {
   MakeNumbered(2);
   Bind("t");
@@ -302,6 +364,36 @@ TEST_P(OdbcWriting, SeekAndReplaceAllReadOnThroughEveryRecord) {
     EXPECT_EQ(db.Show("SELECT COUNT(*), MIN(id), MAX(id) FROM t WHERE name = '" +
                       std::string(callBack ? "z" : "y") + "'"),
               "30,10,300");
+  }
+}
+
+// Whether the texts come from the sheet or through the host, and whole or in part.
+TEST_P(OdbcWriting, ReplaceAllChangesEveryMatchingRecordWhateverTheMatch) {
+  MakeNumbered(200);
+  const struct {
+    const char* text;
+    bool wholeCell;
+    const char* changed;
+  } cases[] = {{"n19", false, "11,19,199"},
+               {"n18", false, "11,18,189"},
+               {"n19", true, "1,19,19"},
+               {"n2", false, "12,2,200"}};
+  for (const bool callBack : {false, true}) {
+    for (const auto& [text, wholeCell, changed] : cases) {
+      SCOPED_TRACE(std::string(text) + (wholeCell ? " whole" : " part") +
+                   (callBack ? " call" : ""));
+      db.Run("UPDATE t SET name = 'n' || id");
+      Bind("SELECT * FROM t ORDER BY id");
+      int row = 0;
+      int column = 0;
+      const int count = grid.Call("Replace", text, "Changed", &row, &column, true, false, wholeCell,
+                                  0, false, true, callBack)
+                            .Int();
+      const std::string stored =
+          db.Show("SELECT COUNT(*), MIN(id), MAX(id) FROM t WHERE name = 'Changed'");
+      EXPECT_EQ(stored, changed);
+      EXPECT_EQ(std::to_string(count), stored.substr(0, stored.find(',')));
+    }
   }
 }
 

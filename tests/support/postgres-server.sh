@@ -27,7 +27,7 @@ trap stop EXIT
 
 echo $password >password
 "${as_owner[@]}" "$bin/initdb" -D data -U quorvex --pwfile=password -A scram-sha-256 --no-sync \
-  --no-locale -E SQL_ASCII || exit
+  --no-locale -E UTF8 || exit
 
 # Only trying it shows that a port is free.
 for _ in {1..20}; do

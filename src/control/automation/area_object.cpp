@@ -59,9 +59,14 @@ CellRange AreaObject::TextBlock(const CQVGrid& grid, int sheet, bool includeHead
   return block;
 }
 
+void AreaObject::ReadRecordsFirst(CQVGrid& grid, int sheet) const {
+  grid.ReadRecordsThrough(bounds_.rows ? bounds_.rows->last : kWholeLine, sheet);
+}
+
 std::string AreaObject::GetBlockText(bool includeHeadings) const {
   if (!HasControl()) return {};
   const auto grid = Grid();
+  ReadRecordsFirst(*grid, kCurrentSheet);
   return grid->GetRangeText(TextBlock(*grid, kCurrentSheet, includeHeadings));
 }
 
@@ -77,6 +82,7 @@ void AreaObject::SetBlockText(const std::string& text, bool includeHeadings) {
 void AreaObject::CopyToClipboard() const {
   if (!HasControl()) return;
   const auto grid = Grid();
+  ReadRecordsFirst(*grid, kCurrentSheet);
   CopyText(*grid, grid->GetRangeText(TextBlock(*grid, kCurrentSheet, true), {},
                                      CQVGrid::Passwords::kLeftOut));
 }

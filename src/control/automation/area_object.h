@@ -61,6 +61,9 @@ class AreaObject : public DispatchObject {
   CellRange BlockOn(const CQVGrid& grid, int sheet) const;
   // The same, but an axis without bounds has the current sheet's data lines, or all its lines.
   CellRange BlockAcrossCurrentSheet(const CQVGrid& grid, int sheet, bool withHeadings) const;
+  // Reads a bound or filled sheet on through the area's last row, or to its end for an area
+  // without bounds, so that the area's end is that of its records.
+  void ReadRecordsFirst(CQVGrid& grid, int sheet) const;
   // Puts a text on the clipboard, if the grid has a window to own it.
   static void CopyText(const CQVGrid& grid, const std::string& text);
 

@@ -59,6 +59,8 @@ int AreaObject::Export(const std::string& path, const std::string& fieldDelimite
                        bool includeRowHeaders, bool includeColumnHeaders, bool callBack) {
   const auto grid = Grid();
   if (!grid->HasSheet(SheetIndex())) return 0;
+  ReadRecordsFirst(*grid, SheetIndex());
+  if (!grid->HasSheet(SheetIndex())) return 0;
   const SheetMirrorOverride onOwnSheet(*grid, SheetIndex());
   CQVImportExportObject file(*grid, callBack);
   file.options = {path,
