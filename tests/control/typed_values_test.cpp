@@ -64,5 +64,46 @@ TEST_P(TypedValuesTest, ADateCellRefusesDaysPastTheirMonthAndYearsPastFourDigits
   }
 }
 
+TEST_P(TypedValuesTest, AFloatingPointCellTakesTheExponentItShowsAndRefusesWhatIsNoNumber) {
+  const struct {
+    const char* typed;
+    const char* stored;  // empty when refused
+  } cases[] = {{"1.5E3", "1.5E3"}, {"1.5e-3", "1.5e-3"}, {"2E+2", "2E2"}, {"E5", "5"},
+               {"1E2E3", "1E23"},  {"1.5E", ""},         {"3.25", "3.25"}};
+  MessageBoxLog boxes;
+  // The format shows 1500 as an exponent, which the cell must read back.
+  Cell(2, 2).Put("Format", "0.00E+00");
+  for (const auto& [typed, stored] : cases) {
+    TypeInto(kFloat, typed);
+    const bool refused = *stored == '\0';
+    EXPECT_EQ(Text(2, 2), stored) << typed;
+    EXPECT_EQ(boxes.Take().size(), refused ? 1U : 0U) << typed;
+    PressKey(VK_ESCAPE);
+  }
+}
+
+TEST_P(TypedValuesTest, AnIntegerCellStoresTheWholeNumberItShows) {
+  const struct {
+    const char* typed;
+    const char* stored;
+    const char* reopened;
+  } cases[] = {{"7.9", "8", "8"},
+               {"7.4", "7", "7"},
+               {"-2.5", "-3", "-3"},
+               {"-0.2", "0", "0"},
+               {"1,234.5", "1235", "1,235"},
+               {"42", "42", "42"}};
+  MessageBoxLog boxes;
+  for (const auto& [typed, stored, reopened] : cases) {
+    TypeInto(kInteger, typed);
+    EXPECT_EQ(Text(2, 2), stored) << typed;
+    GoTo(2, 2);
+    PressKey(VK_F2);
+    EXPECT_EQ(Focused(), reopened) << typed;
+    PressKey(VK_ESCAPE);
+  }
+  EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace qv
