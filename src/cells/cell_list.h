@@ -16,7 +16,7 @@ namespace qv {
 // Bits of a list cell's extended control style, besides kMapValues.
 inline constexpr DWORD kDropOnOpen = 0x1;
 inline constexpr DWORD kCompleteTyping = 0x2;
-inline constexpr DWORD kRefuseUnlisted = 0x4;  // With kCompleteTyping.
+inline constexpr DWORD kRefuseUnlisted = 0x4;
 inline constexpr DWORD kFitListWidth = 0x8;
 inline constexpr DWORD kStoreValues = 0x10 | kMapValues;
 

@@ -41,6 +41,8 @@ class CQVNumEditCellEdit final : public CQVEditCellEdit {
     CQVEditCellEdit::Type(cell, character, keyData);
   }
 
+  bool PastesAsTyped(const CQVEditCell& /*cell*/) const override { return true; }
+
   // The exponent's letter comes once, after a digit, in a cell that takes one.
   bool IsExponentAtCaret(const CQVNumEditCell& cell, UINT character) const {
     if ((character != 'E' && character != 'e') || !cell.TakesExponent()) return false;

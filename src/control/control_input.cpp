@@ -30,10 +30,12 @@ HWND CQVOleControl::FocusedEditor() const {
 }
 
 // A click that has taken the keys from the editor, without moving to another cell, leaves the
-// cell as a move would: what was typed is stored, or refused and kept in its editor.
+// cell as a move would: what was typed is stored, or refused and kept in its editor. A click that
+// has opened the cell's list has given the keys to the list, and the edit goes on there.
 void CQVOleControl::EndEditTakenByClick(HWND editor) {
   if (!editor || !Hwnd() || HoldsFocus(editor)) return;
-  if (const auto cell = GetActiveEditCell(); cell && cell->EditorWindow() == editor) {
+  if (const auto cell = GetActiveEditCell();
+      cell && cell->EditorWindow() == editor && !cell->HasFocusedPopup()) {
     cell->EndEdit();
   }
 }
@@ -47,6 +49,7 @@ void CQVOleControl::HandleLButtonDown(const Message& message) {
   if (!Hwnd()) return;
 
   const POINT point = message.Point();
+  pressedCell_ = HitTest(point).cell;
   if (Contains(tabBar_.GetTabAreaRect(), point)) {
     tabBar_.OnLButtonDown(point);
   } else {
@@ -66,7 +69,13 @@ void CQVOleControl::HandleLButtonUp(const Message& message) {
   }
 }
 
+// The second press of a double-click can land on another cell than the first, when the first has
+// scrolled the view under the pointer: there it is first the press that it would have been.
 void CQVOleControl::HandleLButtonDblClk(const Message& message) {
+  if (HitTest(message.Point()).cell != pressedCell_) {
+    HandleLButtonDown({WM_LBUTTONDOWN, message.wParam, message.lParam});
+    if (!Hwnd()) return;
+  }
   RouteMouse(*this, message.id, message.Keys(), message.Point());
   PassOn(message);
 }

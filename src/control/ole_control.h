@@ -237,6 +237,8 @@ class CQVOleControl : public OleControl, public CQVGrid {
   std::shared_ptr<const HostPicture> lastPicture_;
   bool drawingWithoutBars_ = false;
   bool releasingMouse_ = false;
+  // The cell under the last press of the left button, before the press moved the view.
+  CellPos pressedCell_;
 };
 
 }  // namespace qv

@@ -134,6 +134,8 @@ class CQVGridCellObject : public std::enable_shared_from_this<CQVGridCellObject>
   virtual RECT GetEditRect() const { return GetCellRect(true); }
   virtual bool IsEditing() const { return false; }
   virtual HWND EditorWindow() const { return nullptr; }
+  // Whether the focus is in a window that the cell has opened beside its editor, such as its list.
+  virtual bool HasFocusedPopup() const { return false; }
   // The cell whose open in-place window this is, or null.
   static std::shared_ptr<CQVGridCellObject> FromEditorWindow(HWND window);
   // The text that committing would store.
