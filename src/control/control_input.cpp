@@ -194,6 +194,15 @@ void CQVOleControl::HandleKeyDown(const Message& message) {
   const auto key = static_cast<UINT>(message.wParam);
   const UINT repeat = LOWORD(message.lParam);
   const UINT flags = HIWORD(message.lParam);
+  // Without a current cell a key makes one current, and has not chosen it to type into.
+  charOfKeyThatChoseCell_ = false;
+  if (CurrentCell() == CellPos{} && key != VK_ESCAPE) {
+    OnKeyDown(key, repeat, flags);
+    if (!Hwnd()) return;
+    charOfKeyThatChoseCell_ = CurrentCell() != CellPos{};
+    PassOn(message);
+    return;
+  }
   const CellPointer cell = CurrentCellObject(*this);
   if (key == VK_ESCAPE) {
     if (cell) cell->CancelEdit();
@@ -219,7 +228,7 @@ void CQVOleControl::HandleKeyUp(const Message& message) {
 }
 
 void CQVOleControl::HandleChar(const Message& message) {
-  if (IsSelecting() || IsCtrlCommand()) return;
+  if (IsSelecting() || IsCtrlCommand() || std::exchange(charOfKeyThatChoseCell_, false)) return;
   if (const CellPointer cell = CurrentCellObject(*this); TakesInput(cell)) {
     cell->OnChar(static_cast<UINT>(message.wParam), LOWORD(message.lParam), HIWORD(message.lParam));
   }

@@ -128,6 +128,26 @@ TEST_P(TypingTest, EveryKeyThatMovesInAMaskedEditorLeavesAPositionToTypeAt) {
   EXPECT_EQ(Focused(), "12/34/5679");
 }
 
+TEST_P(TypingTest, TheKeyThatMakesACellCurrentAfterEscTypesNothingIntoIt) {
+  for (const char* typed : {"a", "7", " "}) {
+    SCOPED_TRACE(typed);
+    GoTo(5, 3);
+    PressKey(VK_ESCAPE);
+    ASSERT_EQ(Current(), "-1,-1");
+    TypeText(typed);
+    EXPECT_EQ(Current(), "1,1");
+    EXPECT_EQ(GetFocus(), grid.Window());
+    PressKey(VK_RETURN);
+    EXPECT_EQ(Text(1, 1), "r1c1");
+    EXPECT_EQ(Current(), "2,1");
+  }
+  // Once it is current, the keys type into it.
+  PressKey(VK_ESCAPE);
+  TypeText("abc");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Text(1, 1), "bc");
+}
+
 TEST_P(TypingTest, TheKeysLeaveAProtectedCurrentCellAsAnyOther) {
   const struct {
     const char* protect;
