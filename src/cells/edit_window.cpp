@@ -267,7 +267,10 @@ bool CQVEditCellEdit::HandleMaskKey(CQVEditCell& cell, UINT key) {
   const InputMask& mask = cell.Mask();
   if (mask.IsEmpty()) return false;
   const Range selected = Selected();
+  // Back over the literals, to the place that takes the next character: the first such place at
+  // the most.
   const int previous = mask.PrevMaskPosition(selected.start);
+  const int back = previous < 0 ? mask.NextMaskPosition(-1) : previous;
   const auto blankOut = [&](int thenSelect) {
     if (IsReadOnly()) return;
     ShowMasked(cell, mask.Overwrite(Text(), selected.start, selected.end, InputMask::kBlank),
@@ -284,13 +287,13 @@ bool CQVEditCellEdit::HandleMaskKey(CQVEditCell& cell, UINT key) {
       SelectCharacter(key == VK_HOME ? mask.NextMaskPosition(-1) : mask.EndPosition(Text()));
       return true;
     case VK_LEFT:
-      if (selected.start > 0) previous < 0 ? Select(0, 0) : SelectCharacter(previous);
+      if (selected.start > 0) SelectCharacter(back);
       return true;
     case VK_BACK:
       if (selected.Length() == 1) {
-        blankOut(std::max(previous, 0));
+        blankOut(back);
       } else {
-        SelectCharacter(std::max(previous, 0));
+        SelectCharacter(back);
       }
       return true;
     case VK_DELETE:

@@ -148,6 +148,32 @@ TEST_P(TypingTest, TheKeyThatMakesACellCurrentAfterEscTypesNothingIntoIt) {
   EXPECT_EQ(Text(1, 1), "bc");
 }
 
+TEST_P(TypingTest, LeftAndBackspaceInAMaskedEditorStepOverItsLiterals) {
+  const struct {
+    std::string mask, typed;
+    UINT key;
+    std::string then, shown;
+  } cases[] = {{"000-00", "123", VK_LEFT, "9", "129-__"},
+               {"000-00", "123", VK_BACK, "9", "129-__"},
+               {"000-00", "1234", VK_BACK, "9", "123-9_"},
+               {"(999) 999", "555", VK_LEFT, "8", "(558) ___"},
+               {"(999) 999", "555", VK_BACK, "8", "(558) ___"},
+               {"(999) 999", "", VK_LEFT, "7", "(7__) ___"},
+               {"(999) 999", "", VK_BACK, "7", "(7__) ___"}};
+  for (const auto& [mask, typed, key, then, shown] : cases) {
+    SCOPED_TRACE(testing::Message() << mask << ", " << typed << ", key " << key);
+    Cell(2, 2).Call("SetInputMask", mask);
+    Cell(2, 2).Put("Text", "");
+    GoTo(2, 2);
+    PressKey(VK_F2);
+    TypeText(typed);
+    PressKey(key);
+    TypeText(then);
+    EXPECT_EQ(Focused(), shown);
+    PressKey(VK_ESCAPE);
+  }
+}
+
 TEST_P(TypingTest, TheKeysLeaveAProtectedCurrentCellAsAnyOther) {
   const struct {
     const char* protect;
