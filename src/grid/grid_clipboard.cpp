@@ -115,12 +115,14 @@ void SpreadLine(TextBlockReader& reader, int firstColumn, int lastColumn, Take t
   }
 }
 
-// Turns the reader's line into a new record in the add row. False when it is refused.
-bool PasteRecord(CQVGrid& grid, TextBlockReader& reader) {
+// Turns the reader's line into a new record in the add row, from the first column on. False when it
+// is refused.
+bool PasteRecord(CQVGrid& grid, TextBlockReader& reader, int firstColumn, int lastColumn) {
   const int row = grid.LineCount(Axis::Row) - 1;
   grid.SetAddRowState(true, AddRowPhase::Start);
   grid.SetAddRowIndex(row);
-  SpreadLine(reader, grid.FixedCount(Axis::Column), grid.LineCount(Axis::Column) - 1,
+  SpreadLine(reader, std::max(firstColumn, grid.FixedCount(Axis::Column)),
+             std::min(lastColumn, grid.LineCount(Axis::Column) - 1),
              [&](int column, std::string_view field) {
                grid.StoreCellText(row, column, std::string(Trim(field)));
              });
@@ -293,24 +295,34 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
     return reader.NextLine() && (lastCellEmpty || !reader.IsAfterFinalBreak());
   };
 
-  if (IsCurrentSheet(sheet) && settings_.showAddRow && row == LineCount(Axis::Row) - 1) {
+  // The lines that reach the add row become new records there, each appending the next add row.
+  const bool hasAddRow = IsCurrentSheet(sheet) && settings_.showAddRow;
+  const auto isAddRow = [&](std::int64_t line) {
+    return hasAddRow && line == LineCount(Axis::Row) - 1;
+  };
+  std::int64_t line = block.first.row;
+  if (!isAddRow(line)) {
+    AsOneBatch(*this, [&] {
+      for (; line <= block.last.row && !isAddRow(line) && nextLine(); ++line) {
+        const int at = static_cast<int>(line);
+        SpreadLine(reader, block.first.column, block.last.column,
+                   [&](int in, std::string_view field) {
+                     if (!IsCellProtected(at, in, sheet)) Store(*this, at, in, Trim(field), sheet);
+                   });
+      }
+    });
+  }
+  if (line <= given.last.row && isAddRow(line)) {
+    // Whole rows are pasted from the first column that is not fixed.
+    const std::int64_t first = std::max(column, FixedCount(Axis::Column));
+    const int lastColumn = SaturateToInt(first + std::max(columns, 1) - 1);
     bool accepted = CommitAddRow();
-    for (int line = 0; accepted && line < rows && nextLine(); ++line) {
-      accepted = PasteRecord(*this, reader);
+    for (; accepted && line <= given.last.row && nextLine(); ++line) {
+      accepted = PasteRecord(*this, reader, column, lastColumn);
     }
-    InvalidateRows(row, given.last.row);
+    InvalidateRows(row, LineCount(Axis::Row) - 1);
     return;
   }
-
-  AsOneBatch(*this, [&] {
-    for (std::int64_t line = block.first.row; line <= block.last.row && nextLine(); ++line) {
-      const int at = static_cast<int>(line);
-      SpreadLine(reader, block.first.column, block.last.column,
-                 [&](int in, std::string_view field) {
-                   if (!IsCellProtected(at, in, sheet)) Store(*this, at, in, Trim(field), sheet);
-                 });
-    }
-  });
   InvalidateBlock(*this, given, sheet);
 }
 

@@ -1,6 +1,7 @@
 // What a person types and clicks in the hosted control, in either build: none of it is lost, the
 // keys always have a shown cell to go to, and protected lines stay.
 #include "editable_control.h"
+#include "grid/clipboard.h"
 
 namespace qv {
 namespace {
@@ -126,6 +127,38 @@ TEST_P(TypingTest, EveryKeyThatMovesInAMaskedEditorLeavesAPositionToTypeAt) {
   PressKey(VK_RIGHT);
   TypeText("9");
   EXPECT_EQ(Focused(), "12/34/5679");
+}
+
+TEST_P(TypingTest, APasteOntoTheAddRowMakesRecordsFromTheColumnPastedOn) {
+  grid.Put("Columns", 4);
+  grid.Put("Rows", 5);
+  grid.Put("AddRow", true);
+  grid.Put("SelectionMode", 3);
+  // A cell copied from column 2, onto column 2 of the add row.
+  GoTo(2, 2);
+  PressKey('C', kCtrl);
+  GoTo(4, 2);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(grid.Get("Rows"), 6);
+  EXPECT_EQ(Text(4, 1), "");
+  EXPECT_EQ(Text(4, 2), "r2c2");
+
+  // Two lines onto the last record and the add row: the second is a record of its own.
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "x1\ty1\r\nx2\ty2"));
+  GoTo(4, 2);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_RIGHT, kShift);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(grid.Get("Rows"), 7);
+  EXPECT_EQ(Text(4, 2) + ' ' + Text(4, 3) + ' ' + Text(5, 2) + ' ' + Text(5, 3), "x1 y1 x2 y2");
+  EXPECT_EQ(Text(5, 1) + Text(6, 2), "");
+
+  // Whole rows still start at the first column.
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "a\tb\tc"));
+  Click(grid.Window(), At(6, 0));
+  PressKey('V', kCtrl);
+  EXPECT_EQ(grid.Get("Rows"), 8);
+  EXPECT_EQ(Text(6, 1) + Text(6, 2) + Text(6, 3), "abc");
 }
 
 TEST_P(TypingTest, TheKeyThatMakesACellCurrentAfterEscTypesNothingIntoIt) {
