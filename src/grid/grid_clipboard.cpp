@@ -65,6 +65,12 @@ std::vector<CellRange> SelectedBlocks(const CQVGrid& grid) {
 
 bool IsPassword(const CQVGrid& grid, CellPos cell) { return grid.IsPasswordCell(cell); }
 
+// A cell that a merged block covers shows the anchor's text, and keeps its own out of sight.
+bool IsCovered(const CQVGrid& grid, CellPos cell, int sheet = kCurrentSheet) {
+  const auto group = grid.GetCellGroup(cell.row, cell.column, sheet);
+  return group && group->first != cell;
+}
+
 // Runs stores that no editor waits on, and tells their refusals once.
 template <typename Stores>
 void AsOneBatch(CQVGrid& grid, Stores stores) {
@@ -229,7 +235,8 @@ std::string CQVGrid::GetSelectionText() {
   const auto alive = KeepAlive();
   TextBlockWriter writer;
   ForEachCell(SelectedBlocks(*this), [&](CellPos cell) {
-    writer.Add(cell.row, IsPassword(*this, cell) ? "" : FetchCellText(cell.row, cell.column));
+    const bool hidden = IsPassword(*this, cell) || IsCovered(*this, cell);
+    writer.Add(cell.row, hidden ? "" : FetchCellText(cell.row, cell.column));
   });
   return writer.Take();
 }
@@ -307,7 +314,10 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
         const int at = static_cast<int>(line);
         SpreadLine(reader, block.first.column, block.last.column,
                    [&](int in, std::string_view field) {
-                     if (!IsCellProtected(at, in, sheet)) Store(*this, at, in, Trim(field), sheet);
+                     if (IsCellProtected(at, in, sheet) || IsCovered(*this, {at, in}, sheet)) {
+                       return;
+                     }
+                     Store(*this, at, in, Trim(field), sheet);
                    });
       }
     });

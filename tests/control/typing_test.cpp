@@ -161,6 +161,36 @@ TEST_P(TypingTest, APasteOntoTheAddRowMakesRecordsFromTheColumnPastedOn) {
   EXPECT_EQ(Text(6, 1) + Text(6, 2) + Text(6, 3), "abc");
 }
 
+TEST_P(TypingTest, AMergedBlockTakesOneFieldAtItsAnchorAndCopiesOnlyThat) {
+  grid.Put("SelectionMode", 3);
+  grid.RunScript("Grid.Sheet(0).GroupCells 5, 2, 6, 3");
+  for (const auto& [row, column, text] : {std::tuple{5, 2, "shown"}, std::tuple{5, 3, "h1"},
+                                          std::tuple{6, 2, "h2"}, std::tuple{6, 3, "h3"}}) {
+    grid.Call("SetCellText", row, column, 0, text);
+  }
+  const auto block = [&] {
+    return Text(5, 2) + ' ' + Text(5, 3) + ' ' + Text(6, 2) + ' ' + Text(6, 3);
+  };
+  GoTo(5, 2);
+  PressKey('C', kCtrl);
+  EXPECT_EQ(ReadClipboardText(window.Hwnd()), "shown\t\r\n\t");
+
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "1.1\t1.2\r\n2.1\t2.2"));
+  GoTo(5, 2);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(block(), "1.1 h1 h2 h3");
+
+  // A block that covers more than the merged one fills the cells around it.
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "a\tb\tc\r\nd\te\tf"));
+  MessageBoxLog boxes;
+  boxes.AnswerWith(IDNO);  // Paste it all, if the selection is smaller.
+  GoTo(5, 1);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_RIGHT, kShift);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(Text(5, 1) + Text(6, 1) + ' ' + block(), "ad b h1 h2 h3");
+}
+
 TEST_P(TypingTest, TheKeyThatMakesACellCurrentAfterEscTypesNothingIntoIt) {
   for (const char* typed : {"a", "7", " "}) {
     SCOPED_TRACE(typed);
