@@ -191,6 +191,35 @@ TEST_P(TypingTest, AMergedBlockTakesOneFieldAtItsAnchorAndCopiesOnlyThat) {
   EXPECT_EQ(Text(5, 1) + Text(6, 1) + ' ' + block(), "ad b h1 h2 h3");
 }
 
+TEST_P(TypingTest, CtrlHomeAndCtrlEndMoveInAnOpenEditorBeforeTheyGoToTheCorners) {
+  const struct {
+    UINT away, key;  // the first puts the caret at the other end
+    const char* typed;
+    const char* shown;
+    const char* corner;
+  } cases[] = {{VK_F2, VK_HOME, "<", "<r2c2", "1,1"}, {VK_HOME, VK_END, ">", "r2c2>", "39,11"}};
+  for (const auto& [away, key, typed, shown, corner] : cases) {
+    GoTo(2, 2);
+    PressKey(VK_F2);
+    PressKey(VK_F2);
+    PressKey(away);
+    PressKey(key, kCtrl);
+    TypeText(typed);
+    EXPECT_EQ(Focused(), shown) << key;
+    EXPECT_EQ(Current(), "2,2") << key;
+    // At that end of the text, the key stores the edit and goes to the corner.
+    if (key == VK_HOME) PressKey(VK_HOME);
+    PressKey(key, kCtrl);
+    EXPECT_EQ(Current(), corner) << key;
+    EXPECT_EQ(Text(2, 2), shown) << key;
+    Cell(2, 2).Put("Text", "r2c2");
+    // Without an editor, the first press goes there.
+    GoTo(2, 2);
+    PressKey(key, kCtrl);
+    EXPECT_EQ(Current(), corner) << key;
+  }
+}
+
 TEST_P(TypingTest, TheKeyThatMakesACellCurrentAfterEscTypesNothingIntoIt) {
   for (const char* typed : {"a", "7", " "}) {
     SCOPED_TRACE(typed);
