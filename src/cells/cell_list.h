@@ -38,6 +38,9 @@ class CellList : public ListItems {
   void ReportChoices(const std::vector<ListChoice>& choices);
   // For a typed character that completes to no item. True, after a beep, when it is not allowed.
   bool RefusesUnlisted() const;
+  // For a text that is pasted: false when the style refuses it, not being made of items (joined
+  // by the separator, if there is one). Loads the items.
+  bool TakesPasted(const std::string& text, std::string_view separator);
   // In the font of the given window.
   int WidestText(HWND window) const;
 

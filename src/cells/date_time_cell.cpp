@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/ui/resources.h"
 #include "model/date_time.h"
 #include "resources/resource.h"
 
@@ -79,6 +80,13 @@ bool CQVDateTimeCell::ValidateText(const std::string& text) {
     return Refuse(IDS_INVALID_DATE);
   }
   return EditingCell::ValidateText(text);
+}
+
+bool CQVDateTimeCell::TakesPasted(std::string& text, std::string& refusal) {
+  CQVDateTime value;
+  if (text.empty() || (value.Parse(text) && value.IsCalendarDate())) return true;
+  refusal = LoadText(IDS_INVALID_DATE);
+  return false;
 }
 
 std::shared_ptr<CQVEditCellEdit> CQVDateTimeCell::NewEditWindow() {

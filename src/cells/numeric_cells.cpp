@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "framework/text.h"
+#include "framework/ui/resources.h"
 #include "resources/resource.h"
 
 namespace qv {
@@ -94,6 +95,25 @@ bool RangedNumberCell::ValidateText(const std::string& text) {
     return Refuse(IDS_OUT_OF_RANGE);
   }
   return EditingCell::ValidateText(text);
+}
+
+bool RangedNumberCell::TakesPasted(std::string& text, std::string& refusal) {
+  std::erase_if(text, [](char c) { return kDecorations.find(c) != std::string_view::npos; });
+  if (text.empty()) return true;
+  const auto number = ParseNumber(text);
+  if (!number || !IsInRange(*number, look_)) {
+    refusal = LoadText(number ? IDS_OUT_OF_RANGE : IDS_NOT_A_NUMBER);
+    return false;
+  }
+  return true;
+}
+
+bool CQVIntCell::TakesPasted(std::string& text, std::string& refusal) {
+  if (!RangedNumberCell::TakesPasted(text, refusal)) return false;
+  if (text.find('.') != std::string::npos) {
+    text = Printf("%.0f", std::round(ParseNumber(text).value_or(0)) + 0.0);
+  }
+  return true;
 }
 
 std::string CQVIntCell::GetText() {

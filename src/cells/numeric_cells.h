@@ -37,6 +37,7 @@ class RangedNumberCell : public CQVNumEditCell {
 
   std::string GetText() override { return BareText(); }
   bool ValidateText(const std::string& text) override;
+  bool TakesPasted(std::string& text, std::string& refusal) override;
 };
 
 class CQVIntCell : public RangedNumberCell {
@@ -46,6 +47,7 @@ class CQVIntCell : public RangedNumberCell {
   std::string FormatValue(std::string text) override { return FormatInteger(text); }
   // A fraction is rounded to the nearest whole number.
   std::string GetText() override;
+  bool TakesPasted(std::string& text, std::string& refusal) override;
 };
 
 class CQVFloatCell : public RangedNumberCell {

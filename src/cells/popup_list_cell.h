@@ -37,6 +37,9 @@ class PopupListCell : public CQVEditCell {
   // A list that refuses other texts refuses, as it does a typed character, an edited text that is
   // not one of its items (or, in a cell of several choices, not made of them).
   bool ValidateText(const std::string& text) override;
+  bool TakesPasted(std::string& text, std::string& /*refusal*/) override {
+    return list_.TakesPasted(text, Separator());
+  }
   void ShowEditor(bool show, bool takeFocus) override;
   void EndEdit() override;
   void CancelEdit() override;

@@ -142,6 +142,9 @@ class CQVGridCellObject : public std::enable_shared_from_this<CQVGridCellObject>
   virtual std::string GetText() { return openedText_; }
   // Asks the host, and marks the grid's cell invalid when it refuses.
   virtual bool ValidateText(const std::string& text);
+  // Checks a pasted text as committing the same text typed would, without asking the host, and
+  // may put it in the form that committing stores. False, with what to tell, when it is refused.
+  virtual bool TakesPasted(std::string& /*text*/, std::string& /*refusal*/) { return true; }
   virtual void LoadValidStrings() {}
   virtual void SelectString(const std::string& /*text*/) {}
   // The embedded control of an ActiveX cell. The caller releases it.

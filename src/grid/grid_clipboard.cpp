@@ -4,6 +4,7 @@
 #include "framework/text.h"
 #include "framework/ui/message_box.h"
 #include "framework/ui/resources.h"
+#include "grid/cell_object.h"
 #include "grid/cell_walk.h"
 #include "grid/clipboard.h"
 #include "grid/grid.h"
@@ -287,6 +288,16 @@ void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows,
   InvalidateBlock(*this, block, sheet);
 }
 
+// A pasted text meets the checks of the cell's type. What is refused is told with the batch.
+bool CQVGrid::TakesPasted(CellPos cell, std::string& text, int sheet) {
+  if (!IsCurrentSheet(sheet)) return true;
+  const auto object = cellCache_.CreateCell(cell);
+  std::string refusal;
+  if (!object || object->TakesPasted(text, refusal)) return true;
+  if (refusals_) refusals_->push_back({cell, refusal});
+  return false;
+}
+
 void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int rows, int columns,
                              int sheet) {
   const auto alive = KeepAlive();
@@ -317,7 +328,9 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
                      if (IsCellProtected(at, in, sheet) || IsCovered(*this, {at, in}, sheet)) {
                        return;
                      }
-                     Store(*this, at, in, Trim(field), sheet);
+                     std::string pasted(Trim(field));
+                     if (!TakesPasted({at, in}, pasted, sheet)) return;
+                     Store(*this, at, in, pasted, sheet);
                    });
       }
     });

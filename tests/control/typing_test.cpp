@@ -161,6 +161,44 @@ TEST_P(TypingTest, APasteOntoTheAddRowMakesRecordsFromTheColumnPastedOn) {
   EXPECT_EQ(Text(6, 1) + Text(6, 2) + Text(6, 3), "abc");
 }
 
+TEST_P(TypingTest, APasteIntoTypedCellsMeetsTheChecksOfTypingAndIsRefusedOnce) {
+  enum { kDropList = 3, kInteger = 10, kDateTime = 12 };
+  grid.Put("SelectionMode", 3);
+  Cell(2, 1).Put("CellType", kInteger);
+  Cell(2, 2).Put("CellType", kDateTime);
+  const Value list = CreateObjectOf(GetParam(), "OCXVALIDSTRINGS");
+  for (const char* item : {"Alpha", "Beta"}) list.Call("SetValidString", item);
+  Cell(2, 3).Put("CellType", kDropList);
+  Cell(2, 3).Call("SetValidStringObject", list);
+  for (const int column : {1, 2, 3}) Cell(2, column).Put("Text", "");
+  const auto row = [&] { return Text(2, 1) + '|' + Text(2, 2) + '|' + Text(2, 3); };
+  const struct {
+    const char* pasted;
+    const char* stored;
+    std::size_t refused;
+  } cases[] = {{"abc\t2/30/2024\tZed", "||", 3},
+               {"1,234\t12/31/2024\tBeta", "1234|12/31/2024|Beta", 0},
+               {"7.9\t1/1/10000\tAlpha", "8|12/31/2024|Alpha", 1}};
+  MessageBoxLog boxes;
+  for (const auto& [pasted, stored, refused] : cases) {
+    SCOPED_TRACE(pasted);
+    ASSERT_TRUE(WriteClipboardText(window.Hwnd(), pasted));
+    SetFocus(grid.Window());  // As a form does when a message box has closed.
+    GoTo(2, 1);
+    PressKey(VK_RIGHT, kShift);
+    PressKey(VK_RIGHT, kShift);
+    PressKey('V', kCtrl);
+    EXPECT_EQ(row(), stored);
+    const std::vector<std::string> told = boxes.Take();
+    ASSERT_EQ(told.size(), refused == 0 ? 0U : 1U);
+    if (refused > 0) {
+      EXPECT_EQ(std::ranges::count(told.front(), '\n'), static_cast<long>(refused));
+      EXPECT_NE(told.front().find(refused == 1 ? "Invalid Date." : "Please enter a number."),
+                std::string::npos);
+    }
+  }
+}
+
 TEST_P(TypingTest, AMergedBlockTakesOneFieldAtItsAnchorAndCopiesOnlyThat) {
   grid.Put("SelectionMode", 3);
   grid.RunScript("Grid.Sheet(0).GroupCells 5, 2, 6, 3");
