@@ -59,6 +59,14 @@ TEST_P(TypedValuesTest, ADateCellKeepsEveryTypedCharacterWhateverItsWidth) {
     EXPECT_EQ(Current(), "3,2") << width;
   }
   EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+  // The narrow editor shows the end of the text, on one line.
+  grid.Call("Sheet", 0).Call("SetColWidth", 2, 80.0F, 0);
+  GoTo(2, 2);
+  PressKey(VK_F2);
+  PressKey(VK_F2);
+  EXPECT_EQ(Focused(), kTyped);
+  Picture::OfWindow(grid.Window()).Save("date-editor-in-a-narrow-column");
+  PressKey(VK_ESCAPE);
 }
 
 TEST_P(TypedValuesTest, ADateCellRefusesDaysPastTheirMonthAndYearsPastFourDigits) {
