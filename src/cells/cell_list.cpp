@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/text.h"
 #include "framework/ui/gdi.h"
 
 namespace qv {
@@ -43,6 +44,16 @@ void CellList::ReportChoices(const std::vector<ListChoice>& choices) {
   bool mapValues = HasStyle(kMapValues);
   cell_.Grid().OnCellSelChange(cell_.Row(), cell_.Column(), cell_, choices, mapValues);
   if (mapValues) cell_.Look().extendedControlStyle |= kMapValues;
+}
+
+bool CellList::TakesPasted(const std::string& text, std::string_view separator) {
+  if (text.empty() || !HasStyle(kRefuseUnlisted)) return true;
+  Load();
+  // A cell that stores values may be given one.
+  const auto isItem = [&](std::string_view piece) {
+    return FindText(piece) || FindValue(std::string(piece));
+  };
+  return separator.empty() ? isItem(text) : std::ranges::all_of(Split(text, separator), isItem);
 }
 
 bool CellList::RefusesUnlisted() const {

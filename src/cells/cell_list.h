@@ -16,7 +16,7 @@ namespace qv {
 // Bits of a list cell's extended control style, besides kMapValues.
 inline constexpr DWORD kDropOnOpen = 0x1;
 inline constexpr DWORD kCompleteTyping = 0x2;
-inline constexpr DWORD kRefuseUnlisted = 0x4;  // With kCompleteTyping.
+inline constexpr DWORD kRefuseUnlisted = 0x4;
 inline constexpr DWORD kFitListWidth = 0x8;
 inline constexpr DWORD kStoreValues = 0x10 | kMapValues;
 
@@ -38,6 +38,9 @@ class CellList : public ListItems {
   void ReportChoices(const std::vector<ListChoice>& choices);
   // For a typed character that completes to no item. True, after a beep, when it is not allowed.
   bool RefusesUnlisted() const;
+  // For a text that is pasted: false when the style refuses it, not being made of items (joined
+  // by the separator, if there is one). Loads the items.
+  bool TakesPasted(const std::string& text, std::string_view separator);
   // In the font of the given window.
   int WidestText(HWND window) const;
 

@@ -41,6 +41,8 @@ class CQVComboBoxCellListBox : public InPlaceWindow {
     }
     const LRESULT result = DefaultProc(message, wParam, lParam);
     if (!IsListOf(cell)) return result;
+    if (message == WM_KEYDOWN && cell.IsMultiSelect()) cell.TakeChangedChoices();
+    if (!IsListOf(cell)) return result;
     if (message == WM_KILLFOCUS) cell.Popup()->OnFocusGoesTo(reinterpret_cast<HWND>(wParam));
     if (message == WM_LBUTTONUP && !cell.IsMultiSelect()) cell.ShowList(false);
     return result;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/ui/resources.h"
 #include "model/date_time.h"
 #include "resources/resource.h"
 
@@ -74,17 +75,29 @@ std::string CQVDateTimeCell::GetText() {
 }
 
 bool CQVDateTimeCell::ValidateText(const std::string& text) {
-  if (!text.empty() && IsEditing() && !CQVDateTime().Parse(text)) return Refuse(IDS_INVALID_DATE);
+  CQVDateTime value;
+  if (!text.empty() && IsEditing() && (!value.Parse(text) || !value.IsCalendarDate())) {
+    return Refuse(IDS_INVALID_DATE);
+  }
   return EditingCell::ValidateText(text);
+}
+
+bool CQVDateTimeCell::TakesPasted(std::string& text, std::string& refusal) {
+  CQVDateTime value;
+  if (text.empty() || (value.Parse(text) && value.IsCalendarDate())) return true;
+  refusal = LoadText(IDS_INVALID_DATE);
+  return false;
 }
 
 std::shared_ptr<CQVEditCellEdit> CQVDateTimeCell::NewEditWindow() {
   return std::make_shared<CQVDateTimeCellEdit>(*this);
 }
 
-// A date is never wrapped.
+// A date is one line that scrolls. A multi-line control that is aligned right or centred wraps
+// whatever its width does not hold, and without room for a second line refuses what falls there.
 DWORD CQVDateTimeCell::EditStyle() const {
-  return (CQVEditCell::EditStyle() & ~DWORD{ES_AUTOVSCROLL}) | ES_AUTOHSCROLL;
+  return (CQVEditCell::EditStyle() & ~DWORD{ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN}) |
+         ES_AUTOHSCROLL;
 }
 
 std::string CQVDateTimeCell::TextToEdit() {

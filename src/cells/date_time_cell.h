@@ -25,6 +25,7 @@ class CQVDateTimeCell : public CQVEditCell {
   // Without the mask's blanks; empty when there is nothing else.
   std::string GetText() override;
   bool ValidateText(const std::string& text) override;
+  bool TakesPasted(std::string& text, std::string& refusal) override;
 
  protected:
   std::shared_ptr<CQVEditCellEdit> NewEditWindow() override;

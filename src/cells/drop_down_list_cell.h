@@ -22,6 +22,9 @@ class CQVDropDownListCell : public EditingCell {
   void DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) override;
   std::string FormatValue(std::string text) override;
   std::string GetText() override;
+  bool TakesPasted(std::string& text, std::string& /*refusal*/) override {
+    return list_.TakesPasted(text, {});
+  }
   void LoadValidStrings() override;
   void PositionEditor() override;
   RECT GetEditRect() const override;

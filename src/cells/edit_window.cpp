@@ -6,6 +6,7 @@
 
 #include "cells/edit_cell.h"
 #include "framework/ui/gdi.h"
+#include "grid/clipboard.h"
 #include "grid/grid.h"
 
 namespace qv {
@@ -15,6 +16,8 @@ namespace {
 constexpr int kLineSpacing = 3;
 constexpr int kWidthSlack = 6;
 constexpr UINT kSimpleBeep = 0xFFFFFFFF;
+// The character that Ctrl+V types, which an edit control takes for a paste.
+constexpr WPARAM kCtrlV = 0x16;
 
 bool IsControlCharacter(UINT character) { return character < ' '; }
 
@@ -70,12 +73,26 @@ void CQVEditCellEdit::NotifyChange() {
 LRESULT CQVEditCellEdit::OnCellMessage(CQVGridCellObject& cell, UINT message, WPARAM wParam,
                                        LPARAM lParam) {
   auto& editCell = static_cast<CQVEditCell&>(cell);
+  const bool pastesAsTyped = PastesAsTyped(editCell);
   switch (message) {
     case WM_CHAR:
-      OnChar(editCell, static_cast<UINT>(wParam), lParam);
+      if (wParam == kCtrlV && pastesAsTyped) {
+        PasteAsTyped(editCell);
+      } else {
+        OnChar(editCell, static_cast<UINT>(wParam), lParam);
+      }
+      return 0;
+    case WM_PASTE:
+      if (!pastesAsTyped) return DefaultProc(message, wParam, lParam);
+      PasteAsTyped(editCell);
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+      if (message == WM_KEYDOWN && wParam == VK_INSERT && pastesAsTyped && IsKeyDown(VK_SHIFT) &&
+          !IsKeyDown(VK_CONTROL)) {
+        PasteAsTyped(editCell);
+        return 0;
+      }
       OnKeyDown(editCell, message, static_cast<UINT>(wParam), lParam);
       return 0;
     case WM_LBUTTONDOWN:
@@ -104,6 +121,20 @@ void CQVEditCellEdit::OnChar(CQVEditCell& cell, UINT character, LPARAM keyData) 
     Type(cell, character, MAKELPARAM(repeat, flags));
   }
   if (!IsRetired() && cell.Mask().IsEmpty()) GrowToText(cell);
+}
+
+bool CQVEditCellEdit::PastesAsTyped(const CQVEditCell& cell) const {
+  return !cell.Mask().IsEmpty();
+}
+
+void CQVEditCellEdit::PasteAsTyped(CQVEditCell& cell) {
+  if (IsReadOnly()) return;
+  const std::string text = ReadClipboardText(Hwnd()).value_or("");
+  const auto self = shared_from_this();
+  for (const char character : text) {
+    if (IsRetired()) return;
+    OnChar(cell, static_cast<unsigned char>(character), 1);
+  }
 }
 
 void CQVEditCellEdit::Type(CQVEditCell& cell, UINT character, LPARAM keyData) {
@@ -236,7 +267,10 @@ bool CQVEditCellEdit::HandleMaskKey(CQVEditCell& cell, UINT key) {
   const InputMask& mask = cell.Mask();
   if (mask.IsEmpty()) return false;
   const Range selected = Selected();
+  // Back over the literals, to the place that takes the next character: the first such place at
+  // the most.
   const int previous = mask.PrevMaskPosition(selected.start);
+  const int back = previous < 0 ? mask.NextMaskPosition(-1) : previous;
   const auto blankOut = [&](int thenSelect) {
     if (IsReadOnly()) return;
     ShowMasked(cell, mask.Overwrite(Text(), selected.start, selected.end, InputMask::kBlank),
@@ -253,13 +287,13 @@ bool CQVEditCellEdit::HandleMaskKey(CQVEditCell& cell, UINT key) {
       SelectCharacter(key == VK_HOME ? mask.NextMaskPosition(-1) : mask.EndPosition(Text()));
       return true;
     case VK_LEFT:
-      if (selected.start > 0) previous < 0 ? Select(0, 0) : SelectCharacter(previous);
+      if (selected.start > 0) SelectCharacter(back);
       return true;
     case VK_BACK:
       if (selected.Length() == 1) {
-        blankOut(std::max(previous, 0));
+        blankOut(back);
       } else {
-        SelectCharacter(std::max(previous, 0));
+        SelectCharacter(back);
       }
       return true;
     case VK_DELETE:

@@ -43,6 +43,9 @@ class CQVEditCellEdit : public InPlaceWindow {
 
   // A character that the host has seen. Enter and Tab never come here.
   virtual void Type(CQVEditCell& cell, UINT character, LPARAM keyData);
+  // Whether a paste is typed, one character after the other, so that what the editor would not
+  // take from the keys it does not take from the clipboard either.
+  virtual bool PastesAsTyped(const CQVEditCell& cell) const;
   // Puts the character at the selection if the mask takes it there, and moves on.
   void TypeMasked(CQVEditCell& cell, char character);
   // Filling the last allowed position moves on to the next cell.
@@ -50,6 +53,7 @@ class CQVEditCellEdit : public InPlaceWindow {
 
  private:
   void OnChar(CQVEditCell& cell, UINT character, LPARAM keyData);
+  void PasteAsTyped(CQVEditCell& cell);
   void OnKeyDown(CQVEditCell& cell, UINT message, UINT key, LPARAM keyData);
   void HandleKey(CQVEditCell& cell, UINT key, LPARAM keyData, bool passKeys);
   bool HandleMaskKey(CQVEditCell& cell, UINT key);

@@ -38,7 +38,11 @@ int InputMask::NextMaskPosition(int position) const {
 }
 
 int InputMask::PrevMaskPosition(int position) const {
-  return IsEmpty() || position <= Length() ? position - 1 : -1;
+  if (IsEmpty()) return position - 1;
+  if (position > Length()) return -1;
+  int previous = position - 1;
+  while (previous >= 0 && !IsEditable(previous)) --previous;
+  return previous;
 }
 
 int InputMask::LastMaskPosition() const {

@@ -35,7 +35,7 @@ class InputMask {
   bool IsEditable(int position) const;
   // The first editable position after this one, or the length. -1 gives the first of all.
   int NextMaskPosition(int position) const;
-  // One position back, literal or not; negative when that is outside the mask.
+  // The last editable position before this one; negative when there is none.
   int PrevMaskPosition(int position) const;
   int LastMaskPosition() const;
   // Where a caret that moves to `position` stops, so that the next character has a place to go: at

@@ -1,10 +1,12 @@
 #include "cells/numeric_cells.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "framework/text.h"
+#include "framework/ui/resources.h"
 #include "resources/resource.h"
 
 namespace qv {
@@ -34,8 +36,23 @@ class CQVNumEditCellEdit final : public CQVEditCellEdit {
 
  private:
   void Type(CQVEditCell& cell, UINT character, LPARAM keyData) override {
-    if (kTypedCharacters.find(static_cast<char>(character)) == std::string_view::npos) return;
+    const bool typed =
+        kTypedCharacters.find(static_cast<char>(character)) != std::string_view::npos;
+    if (!typed && !IsExponentAtCaret(static_cast<CQVNumEditCell&>(cell), character)) return;
     CQVEditCellEdit::Type(cell, character, keyData);
+  }
+
+  bool PastesAsTyped(const CQVEditCell& /*cell*/) const override { return true; }
+
+  // The exponent's letter comes once, after a digit, in a cell that takes one.
+  bool IsExponentAtCaret(const CQVNumEditCell& cell, UINT character) const {
+    if ((character != 'E' && character != 'e') || !cell.TakesExponent()) return false;
+    const std::string text = Text();
+    const Range selected = Selected();
+    const std::string before = text.substr(0, static_cast<std::size_t>(selected.start));
+    const std::string after = text.substr(static_cast<std::size_t>(selected.end));
+    return !before.empty() && std::isdigit(static_cast<unsigned char>(before.back())) != 0 &&
+           (before + after).find_first_of("Ee") == std::string::npos;
   }
 };
 
@@ -78,6 +95,32 @@ bool RangedNumberCell::ValidateText(const std::string& text) {
     return Refuse(IDS_OUT_OF_RANGE);
   }
   return EditingCell::ValidateText(text);
+}
+
+bool RangedNumberCell::TakesPasted(std::string& text, std::string& refusal) {
+  std::erase_if(text, [](char c) { return kDecorations.find(c) != std::string_view::npos; });
+  if (text.empty()) return true;
+  const auto number = ParseNumber(text);
+  if (!number || !IsInRange(*number, look_)) {
+    refusal = LoadText(number ? IDS_OUT_OF_RANGE : IDS_NOT_A_NUMBER);
+    return false;
+  }
+  return true;
+}
+
+bool CQVIntCell::TakesPasted(std::string& text, std::string& refusal) {
+  if (!RangedNumberCell::TakesPasted(text, refusal)) return false;
+  if (text.find('.') != std::string::npos) {
+    text = Printf("%.0f", std::round(ParseNumber(text).value_or(0)) + 0.0);
+  }
+  return true;
+}
+
+std::string CQVIntCell::GetText() {
+  std::string bare = BareText();
+  // A fraction is stored as the whole number that the cell shows for it.
+  const auto number = bare.find('.') != std::string::npos ? ParseNumber(bare) : std::nullopt;
+  return number ? Printf("%.0f", std::round(*number) + 0.0) : bare;
 }
 
 std::string CQVFloatCell::GetText() {

@@ -17,6 +17,8 @@ class CQVNumEditCell : public CQVEditCell {
 
   // Checks what the editor holds, which `text` may no longer show. The host is not asked.
   bool ValidateText(const std::string& text) override;
+  // Whether a number may be typed with an exponent, as "1.5E3".
+  virtual bool TakesExponent() const { return false; }
 
  protected:
   std::shared_ptr<CQVEditCellEdit> NewEditWindow() override;
@@ -35,6 +37,7 @@ class RangedNumberCell : public CQVNumEditCell {
 
   std::string GetText() override { return BareText(); }
   bool ValidateText(const std::string& text) override;
+  bool TakesPasted(std::string& text, std::string& refusal) override;
 };
 
 class CQVIntCell : public RangedNumberCell {
@@ -42,6 +45,9 @@ class CQVIntCell : public RangedNumberCell {
   static constexpr std::string_view kClassName = "CQVIntCell";
 
   std::string FormatValue(std::string text) override { return FormatInteger(text); }
+  // A fraction is rounded to the nearest whole number.
+  std::string GetText() override;
+  bool TakesPasted(std::string& text, std::string& refusal) override;
 };
 
 class CQVFloatCell : public RangedNumberCell {
@@ -49,6 +55,7 @@ class CQVFloatCell : public RangedNumberCell {
   static constexpr std::string_view kClassName = "CQVFloatCell";
 
   std::string FormatValue(std::string text) override { return FormatFloat(text); }
+  bool TakesExponent() const override { return true; }
   // A percentage is stored as its fraction.
   std::string GetText() override;
 };

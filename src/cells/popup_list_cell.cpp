@@ -124,6 +124,24 @@ std::string PopupListCell::GetText() {
                                 : JoinChosen([](const ListChoice& item) { return item.text; }));
 }
 
+bool PopupListCell::ValidateText(const std::string& text) {
+  if (!IsEditing() || !list_.HasStyle(kRefuseUnlisted)) return CQVEditCell::ValidateText(text);
+  const std::string shown = CQVEditCell::GetText();
+  // What was chosen from the list is made of items, though a list that runs its choices together
+  // cannot tell them apart again.
+  bool listed = true;
+  if (!shown.empty() && shown != JoinChosen([](const ListChoice& item) { return item.text; })) {
+    ConvertEach(shown, [&](const std::string& piece) {
+      listed = listed && list_.FindText(piece).has_value();
+      return piece;
+    });
+  }
+  if (listed) return CQVEditCell::ValidateText(text);
+  Grid().SetCellInvalid(true);
+  list_.RefusesUnlisted();
+  return false;
+}
+
 std::string PopupListCell::StoredText(const std::string& shown) const {
   if (shown == JoinChosen([](const ListChoice& item) { return item.text; })) {
     return JoinChosen([this](const ListChoice& item) { return list_.StoredText(item); });
@@ -207,6 +225,11 @@ void PopupListCell::OnListLostFocus() {
   if (!IsCurrentCell() || (focus && KeepsFocusInGrid(focus))) return;
   Grid().SetCellInvalid(false);
   PostMessage(grid, Messages().gcoLostFocus, 0, reinterpret_cast<LPARAM>(focus));
+}
+
+bool PopupListCell::HasFocusedPopup() const {
+  const HWND focus = GetFocus();
+  return popup_ && focus && popup_->Encloses(focus);
 }
 
 bool PopupListCell::KeepsFocusInGrid(HWND window) const {
@@ -295,6 +318,15 @@ void PopupListCell::OnSelChange() {
   if (next->popup_ != popup) next->CloseList();
   next->chosen_ = *choices;
   next->TakeChoice(next->JoinChosen([](const ListChoice& item) { return item.text; }));
+}
+
+void PopupListCell::TakeChangedChoices() {
+  const auto choices = popup_ ? Choices() : std::nullopt;
+  if (!choices) return;
+  const auto sameIndex = [](const ListChoice& a, const ListChoice& b) {
+    return a.index == b.index;
+  };
+  if (!std::ranges::equal(*choices, chosen_, sameIndex)) OnSelChange();
 }
 
 void PopupListCell::ShowChoice(const std::string& shown) {

@@ -23,6 +23,7 @@ class PopupListCell : public CQVEditCell {
   // Null while the list is closed.
   const std::shared_ptr<CPopup>& Popup() const { return popup_; }
   void ShowList(bool show);
+  bool HasFocusedPopup() const override;
   // In client coordinates.
   RECT GetButtonRect() const { return ButtonIn(GetCellRect(true)); }
 
@@ -33,6 +34,12 @@ class PopupListCell : public CQVEditCell {
   void DrawContent(const Canvas& canvas, const RECT& frame, const RECT& textArea) override;
   std::string FormatValue(std::string text) override;
   std::string GetText() override;
+  // A list that refuses other texts refuses, as it does a typed character, an edited text that is
+  // not one of its items (or, in a cell of several choices, not made of them).
+  bool ValidateText(const std::string& text) override;
+  bool TakesPasted(std::string& text, std::string& /*refusal*/) override {
+    return list_.TakesPasted(text, Separator());
+  }
   void ShowEditor(bool show, bool takeFocus) override;
   void EndEdit() override;
   void CancelEdit() override;
@@ -44,6 +51,9 @@ class PopupListCell : public CQVEditCell {
   void OnSetCursor(UINT flags, POINT point) override;
   // Takes what is selected in the popup.
   void OnSelChange() override;
+  // The same for a popup that may have changed its selection without a word, as a list box of
+  // several choices does for Space. Nothing happens when the choices are those taken already.
+  void TakeChangedChoices();
 
   // For the cell's windows.
   void OnListLostFocus();

@@ -24,10 +24,12 @@ HWND CQVOleControl::FocusedEditor() const {
 }
 
 // A click that has taken the keys from the editor, without moving to another cell, leaves the
-// cell as a move would: what was typed is stored, or refused and kept in its editor.
+// cell as a move would: what was typed is stored, or refused and kept in its editor. A click that
+// has opened the cell's list has given the keys to the list, and the edit goes on there.
 void CQVOleControl::EndEditTakenByClick(HWND editor) {
   if (!editor || !Hwnd() || HoldsFocus(editor)) return;
-  if (const auto cell = GetActiveEditCell(); cell && cell->EditorWindow() == editor) {
+  if (const auto cell = GetActiveEditCell();
+      cell && cell->EditorWindow() == editor && !cell->HasFocusedPopup()) {
     cell->EndEdit();
   }
 }
@@ -41,6 +43,7 @@ void CQVOleControl::HandleLButtonDown(const Message& message) {
   if (!Hwnd()) return;
 
   const POINT point = message.Point();
+  pressedCell_ = HitTest(point).cell;
   if (Contains(tabBar_.GetTabAreaRect(), point)) {
     tabBar_.OnLButtonDown(point);
   } else {
@@ -60,7 +63,13 @@ void CQVOleControl::HandleLButtonUp(const Message& message) {
   }
 }
 
+// The second press of a double-click can land on another cell than the first, when the first has
+// scrolled the view under the pointer: there it is first the press that it would have been.
 void CQVOleControl::HandleLButtonDblClk(const Message& message) {
+  if (HitTest(message.Point()).cell != pressedCell_) {
+    HandleLButtonDown({WM_LBUTTONDOWN, message.wParam, message.lParam});
+    if (!Hwnd()) return;
+  }
   RouteMouse(*this, message.id, message.Keys(), message.Point());
   PassOn(message);
 }
@@ -179,6 +188,15 @@ void CQVOleControl::HandleKeyDown(const Message& message) {
   const auto key = static_cast<UINT>(message.wParam);
   const UINT repeat = LOWORD(message.lParam);
   const UINT flags = HIWORD(message.lParam);
+  // Without a current cell a key makes one current, and has not chosen it to type into.
+  charOfKeyThatChoseCell_ = false;
+  if (CurrentCell() == CellPos{} && key != VK_ESCAPE) {
+    OnKeyDown(key, repeat, flags);
+    if (!Hwnd()) return;
+    charOfKeyThatChoseCell_ = CurrentCell() != CellPos{};
+    PassOn(message);
+    return;
+  }
   if (key == VK_ESCAPE) {
     if (const CellPointer cell = GetCurrentCellObject()) cell->CancelEdit();
     CancelAddRow();
@@ -198,7 +216,7 @@ void CQVOleControl::HandleKeyUp(const Message& message) {
 }
 
 void CQVOleControl::HandleChar(const Message& message) {
-  if (IsSelecting() || IsCtrlCommand()) return;
+  if (IsSelecting() || IsCtrlCommand() || std::exchange(charOfKeyThatChoseCell_, false)) return;
   RouteChar(*this, static_cast<UINT>(message.wParam), LOWORD(message.lParam),
             HIWORD(message.lParam));
   PassOn(message);

@@ -237,6 +237,11 @@ class CQVOleControl : public OleControl, public CQVGrid {
   std::shared_ptr<const HostPicture> lastPicture_;
   bool drawingWithoutBars_ = false;
   bool releasingMouse_ = false;
+  // The cell under the last press of the left button, before the press moved the view.
+  CellPos pressedCell_;
+  // The key being handled has made a cell current where there was none, and what it types is not
+  // for that cell.
+  bool charOfKeyThatChoseCell_ = false;
 };
 
 }  // namespace qv

@@ -134,12 +134,17 @@ class CQVGridCellObject : public std::enable_shared_from_this<CQVGridCellObject>
   virtual RECT GetEditRect() const { return GetCellRect(true); }
   virtual bool IsEditing() const { return false; }
   virtual HWND EditorWindow() const { return nullptr; }
+  // Whether the focus is in a window that the cell has opened beside its editor, such as its list.
+  virtual bool HasFocusedPopup() const { return false; }
   // The cell whose open in-place window this is, or null.
   static std::shared_ptr<CQVGridCellObject> FromEditorWindow(HWND window);
   // The text that committing would store.
   virtual std::string GetText() { return openedText_; }
   // Asks the host, and marks the grid's cell invalid when it refuses.
   virtual bool ValidateText(const std::string& text);
+  // Checks a pasted text as committing the same text typed would, without asking the host, and
+  // may put it in the form that committing stores. False, with what to tell, when it is refused.
+  virtual bool TakesPasted(std::string& /*text*/, std::string& /*refusal*/) { return true; }
   virtual void LoadValidStrings() {}
   virtual void SelectString(const std::string& /*text*/) {}
   // The embedded control of an ActiveX cell. The caller releases it.

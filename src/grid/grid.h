@@ -968,6 +968,8 @@ class CQVGrid {
   MouseState mouse_;
 
  private:
+  // Whether the cell's type takes a pasted text, which it may rewrite. A refusal joins the batch's.
+  bool TakesPasted(CellPos cell, std::string& text, int sheet);
   // SetCurrentCell without telling the host, and the closing of the old cell's editor within it.
   bool MoveCurrentCell(CellPos cell, UINT keys, PerAxis<ScrollOption> scroll);
   bool LeaveCurrentCell();

@@ -4,6 +4,7 @@
 #include "framework/text.h"
 #include "framework/ui/message_box.h"
 #include "framework/ui/resources.h"
+#include "grid/cell_object.h"
 #include "grid/cell_walk.h"
 #include "grid/clipboard.h"
 #include "grid/grid.h"
@@ -65,6 +66,12 @@ std::vector<CellRange> SelectedBlocks(const CQVGrid& grid) {
 
 bool IsPassword(const CQVGrid& grid, CellPos cell) { return grid.IsPasswordCell(cell); }
 
+// A cell that a merged block covers shows the anchor's text, and keeps its own out of sight.
+bool IsCovered(const CQVGrid& grid, CellPos cell, int sheet = kCurrentSheet) {
+  const auto group = grid.GetCellGroup(cell.row, cell.column, sheet);
+  return group && group->first != cell;
+}
+
 // Runs stores that no editor waits on, and tells their refusals once.
 template <typename Stores>
 void AsOneBatch(CQVGrid& grid, Stores stores) {
@@ -115,12 +122,14 @@ void SpreadLine(TextBlockReader& reader, int firstColumn, int lastColumn, Take t
   }
 }
 
-// Turns the reader's line into a new record in the add row. False when it is refused.
-bool PasteRecord(CQVGrid& grid, TextBlockReader& reader) {
+// Turns the reader's line into a new record in the add row, from the first column on. False when it
+// is refused.
+bool PasteRecord(CQVGrid& grid, TextBlockReader& reader, int firstColumn, int lastColumn) {
   const int row = grid.LineCount(Axis::Row) - 1;
   grid.SetAddRowState(true, AddRowPhase::Start);
   grid.SetAddRowIndex(row);
-  SpreadLine(reader, grid.FixedCount(Axis::Column), grid.LineCount(Axis::Column) - 1,
+  SpreadLine(reader, std::max(firstColumn, grid.FixedCount(Axis::Column)),
+             std::min(lastColumn, grid.LineCount(Axis::Column) - 1),
              [&](int column, std::string_view field) {
                grid.StoreCellText(row, column, std::string(Trim(field)));
              });
@@ -231,7 +240,8 @@ std::string CQVGrid::GetSelectionText() {
   if (lastRow >= LineCount(Axis::Row)) ReadRecordsThrough(lastRow, kCurrentSheet);
   TextBlockWriter writer;
   ForEachCell(SelectedBlocks(*this), [&](CellPos cell) {
-    writer.Add(cell.row, IsPassword(*this, cell) ? "" : FetchCellText(cell.row, cell.column));
+    const bool hidden = IsPassword(*this, cell) || IsCovered(*this, cell);
+    writer.Add(cell.row, hidden ? "" : FetchCellText(cell.row, cell.column));
   });
   return writer.Take();
 }
@@ -283,6 +293,16 @@ void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows,
   InvalidateBlock(*this, block, sheet);
 }
 
+// A pasted text meets the checks of the cell's type. What is refused is told with the batch.
+bool CQVGrid::TakesPasted(CellPos cell, std::string& text, int sheet) {
+  if (!IsCurrentSheet(sheet)) return true;
+  const auto object = cellCache_.CreateCell(cell);
+  std::string refusal;
+  if (!object || object->TakesPasted(text, refusal)) return true;
+  if (refusals_) refusals_->push_back({cell, refusal});
+  return false;
+}
+
 void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int rows, int columns,
                              int sheet) {
   const auto alive = KeepAlive();
@@ -298,24 +318,39 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
     return reader.NextLine() && (lastCellEmpty || !reader.IsAfterFinalBreak());
   };
 
-  if (IsCurrentSheet(sheet) && settings_.showAddRow && row == LineCount(Axis::Row) - 1) {
+  // The lines that reach the add row become new records there, each appending the next add row.
+  const bool hasAddRow = IsCurrentSheet(sheet) && settings_.showAddRow;
+  const auto isAddRow = [&](std::int64_t line) {
+    return hasAddRow && line == LineCount(Axis::Row) - 1;
+  };
+  std::int64_t line = block.first.row;
+  if (!isAddRow(line)) {
+    AsOneBatch(*this, [&] {
+      for (; line <= block.last.row && !isAddRow(line) && nextLine(); ++line) {
+        const int at = static_cast<int>(line);
+        SpreadLine(reader, block.first.column, block.last.column,
+                   [&](int in, std::string_view field) {
+                     if (IsCellProtected(at, in, sheet) || IsCovered(*this, {at, in}, sheet)) {
+                       return;
+                     }
+                     std::string pasted(Trim(field));
+                     if (!TakesPasted({at, in}, pasted, sheet)) return;
+                     Store(*this, at, in, pasted, sheet);
+                   });
+      }
+    });
+  }
+  if (line <= given.last.row && isAddRow(line)) {
+    // Whole rows are pasted from the first column that is not fixed.
+    const std::int64_t first = std::max(column, FixedCount(Axis::Column));
+    const int lastColumn = SaturateToInt(first + std::max(columns, 1) - 1);
     bool accepted = CommitAddRow();
-    for (int line = 0; accepted && line < rows && nextLine(); ++line) {
-      accepted = PasteRecord(*this, reader);
+    for (; accepted && line <= given.last.row && nextLine(); ++line) {
+      accepted = PasteRecord(*this, reader, column, lastColumn);
     }
-    InvalidateRows(row, given.last.row);
+    InvalidateRows(row, LineCount(Axis::Row) - 1);
     return;
   }
-
-  AsOneBatch(*this, [&] {
-    for (std::int64_t line = block.first.row; line <= block.last.row && nextLine(); ++line) {
-      const int at = static_cast<int>(line);
-      SpreadLine(reader, block.first.column, block.last.column,
-                 [&](int in, std::string_view field) {
-                   if (!IsCellProtected(at, in, sheet)) Store(*this, at, in, Trim(field), sheet);
-                 });
-    }
-  });
   InvalidateBlock(*this, given, sheet);
 }
 

@@ -8,6 +8,14 @@ namespace {
 
 constexpr int kFirstCheckedYear = 1970;
 constexpr int kLastCheckedYear = 2038;
+constexpr int kLastYear = 9999;
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
 
 std::string UserLocaleText(LCTYPE item, std::string_view fallback = {}) {
   std::array<char, 128> text{};
@@ -41,6 +49,11 @@ bool CQVDateTime::IsValid(bool checkYear) const {
   if (checkYear && (year < kFirstCheckedYear || year > kLastCheckedYear)) return false;
   return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 &&
          second < 60;
+}
+
+bool CQVDateTime::IsCalendarDate() const {
+  return IsValid(/*checkYear=*/false) && year >= 1 && year <= kLastYear &&
+         day <= DaysInMonth(year, month);
 }
 
 void CQVDateTime::Serialize(ArchiveWriter& archive) const { Exchange(archive, *this); }

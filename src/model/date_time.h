@@ -36,6 +36,8 @@ struct CQVDateTime {
   // Each field lies in its range; the day is not compared with the length of its month.
   // `checkYear` also asks for a year from 1970 to 2038.
   bool IsValid(bool checkYear) const;
+  // A valid value whose day is in its month, and whose year has at most four digits.
+  bool IsCalendarDate() const;
 
   // Stores whatever the text gives and returns whether that is valid. A blank text changes
   // nothing. An empty picture means the locale's.

@@ -200,6 +200,35 @@ TEST_P(BoundControl, APasteThatTheProviderRefusesShowsEachOfItsErrorsOnceAndNoMo
   EXPECT_EQ(table->Column(1), "name1 name2 name3");
 }
 
+TEST_P(BoundControl, LinesPastedOntoTheAddRowBecomeRecordsFromTheColumnPastedOn) {
+  MessageBoxLog boxes;
+  grid.Put("SelectionMode", 3);
+  grid.Put("DefaultCellType", "CQVEditCell");
+  grid.Put("AddRow", true);
+  BindAdo();
+  grid.Focus();
+  // One line onto the add row's name and note.
+  ASSERT_TRUE(WriteClipboardText(grid.Window(), "pasted\tnote4"));
+  grid.Call("SetCurrentCell", 4, kName, false);
+  PressKey(VK_RIGHT, kShift);
+  PressKey('V', kCtrl);
+  PumpMessages();
+  EXPECT_EQ(table->Dump(), "1,name1,note1 2,name2,note2 3,name3,note3 ,pasted,note4");
+  EXPECT_EQ(grid.Get("Rows"), 6);
+
+  // Two lines onto the last record and the add row.
+  ASSERT_TRUE(WriteClipboardText(grid.Window(), "changed\tnote\r\nadded\tnote6"));
+  grid.Call("SetCurrentCell", 4, kName, false);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_RIGHT, kShift);
+  PressKey('V', kCtrl);
+  PumpMessages();
+  EXPECT_EQ(table->Column(1), "name1 name2 name3 changed added");
+  EXPECT_EQ(table->Column(2), "note1 note2 note3 note note6");
+  EXPECT_EQ(grid.Get("Rows"), 7);
+  EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+}
+
 TEST_P(BoundControl, TheRowCountFollowsADeletionThatFailsHalfwayOrOvertakesAFetch) {
   table = RecordTable::Of(100);
   BindDataLink();

@@ -255,9 +255,9 @@ TEST_F(EditCellTest, MaskedTypingEditsByPosition) {
                {"LLL", "", "ab", VK_BACK, "", "ab_"},
                {"00 00", "12 34", "", VK_DELETE, "", "_2 34"},
                {"00-00", "12-34", "9", VK_BACK, "", "9_-34"},
-               // Left selects the separator; the same one steps on, a later one jumps past it.
-               {"99/99-99", "", "12", VK_LEFT, "/4", "12/4_-__"},
-               {"99/99-99", "", "12", VK_LEFT, "-5", "12/__-_5"}};
+               // Left and Backspace step back over a separator.
+               {"99/99-99", "", "12", VK_LEFT, "9", "19/__-__"},
+               {"99/99-99", "", "123", VK_BACK, "4", "12/4_-__"}};
   for (const auto& [mask, text, typed, thenKey, thenTyped, shown] : cases) {
     StartMasked(mask, text);
     Cell(kCell)->BeginEdit();

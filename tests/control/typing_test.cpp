@@ -1,6 +1,7 @@
 // What a person types and clicks in the hosted control, in either build: none of it is lost, the
 // keys always have a shown cell to go to, and protected lines stay.
 #include "editable_control.h"
+#include "grid/clipboard.h"
 
 namespace qv {
 namespace {
@@ -126,6 +127,181 @@ TEST_P(TypingTest, EveryKeyThatMovesInAMaskedEditorLeavesAPositionToTypeAt) {
   PressKey(VK_RIGHT);
   TypeText("9");
   EXPECT_EQ(Focused(), "12/34/5679");
+}
+
+TEST_P(TypingTest, APasteOntoTheAddRowMakesRecordsFromTheColumnPastedOn) {
+  grid.Put("Columns", 4);
+  grid.Put("Rows", 5);
+  grid.Put("AddRow", true);
+  grid.Put("SelectionMode", 3);
+  // A cell copied from column 2, onto column 2 of the add row.
+  GoTo(2, 2);
+  PressKey('C', kCtrl);
+  GoTo(4, 2);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(grid.Get("Rows"), 6);
+  EXPECT_EQ(Text(4, 1), "");
+  EXPECT_EQ(Text(4, 2), "r2c2");
+
+  // Two lines onto the last record and the add row: the second is a record of its own.
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "x1\ty1\r\nx2\ty2"));
+  GoTo(4, 2);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_RIGHT, kShift);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(grid.Get("Rows"), 7);
+  EXPECT_EQ(Text(4, 2) + ' ' + Text(4, 3) + ' ' + Text(5, 2) + ' ' + Text(5, 3), "x1 y1 x2 y2");
+  EXPECT_EQ(Text(5, 1) + Text(6, 2), "");
+
+  // Whole rows still start at the first column.
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "a\tb\tc"));
+  Click(grid.Window(), At(6, 0));
+  PressKey('V', kCtrl);
+  EXPECT_EQ(grid.Get("Rows"), 8);
+  EXPECT_EQ(Text(6, 1) + Text(6, 2) + Text(6, 3), "abc");
+}
+
+TEST_P(TypingTest, APasteIntoTypedCellsMeetsTheChecksOfTypingAndIsRefusedOnce) {
+  enum { kDropList = 3, kInteger = 10, kDateTime = 12 };
+  grid.Put("SelectionMode", 3);
+  Cell(2, 1).Put("CellType", kInteger);
+  Cell(2, 2).Put("CellType", kDateTime);
+  const Value list = CreateObjectOf(GetParam(), "OCXVALIDSTRINGS");
+  for (const char* item : {"Alpha", "Beta"}) list.Call("SetValidString", item);
+  Cell(2, 3).Put("CellType", kDropList);
+  Cell(2, 3).Call("SetValidStringObject", list);
+  for (const int column : {1, 2, 3}) Cell(2, column).Put("Text", "");
+  const auto row = [&] { return Text(2, 1) + '|' + Text(2, 2) + '|' + Text(2, 3); };
+  const struct {
+    const char* pasted;
+    const char* stored;
+    std::size_t refused;
+  } cases[] = {{"abc\t2/30/2024\tZed", "||", 3},
+               {"1,234\t12/31/2024\tBeta", "1234|12/31/2024|Beta", 0},
+               {"7.9\t1/1/10000\tAlpha", "8|12/31/2024|Alpha", 1}};
+  MessageBoxLog boxes;
+  for (const auto& [pasted, stored, refused] : cases) {
+    SCOPED_TRACE(pasted);
+    ASSERT_TRUE(WriteClipboardText(window.Hwnd(), pasted));
+    SetFocus(grid.Window());  // As a form does when a message box has closed.
+    GoTo(2, 1);
+    PressKey(VK_RIGHT, kShift);
+    PressKey(VK_RIGHT, kShift);
+    PressKey('V', kCtrl);
+    EXPECT_EQ(row(), stored);
+    const std::vector<std::string> told = boxes.Take();
+    ASSERT_EQ(told.size(), refused == 0 ? 0U : 1U);
+    if (refused > 0) {
+      EXPECT_EQ(std::ranges::count(told.front(), '\n'), static_cast<long>(refused));
+      EXPECT_NE(told.front().find(refused == 1 ? "Invalid Date." : "Please enter a number."),
+                std::string::npos);
+    }
+  }
+}
+
+TEST_P(TypingTest, AMergedBlockTakesOneFieldAtItsAnchorAndCopiesOnlyThat) {
+  grid.Put("SelectionMode", 3);
+  grid.RunScript("Grid.Sheet(0).GroupCells 5, 2, 6, 3");
+  for (const auto& [row, column, text] : {std::tuple{5, 2, "shown"}, std::tuple{5, 3, "h1"},
+                                          std::tuple{6, 2, "h2"}, std::tuple{6, 3, "h3"}}) {
+    grid.Call("SetCellText", row, column, 0, text);
+  }
+  const auto block = [&] {
+    return Text(5, 2) + ' ' + Text(5, 3) + ' ' + Text(6, 2) + ' ' + Text(6, 3);
+  };
+  GoTo(5, 2);
+  PressKey('C', kCtrl);
+  EXPECT_EQ(ReadClipboardText(window.Hwnd()), "shown\t\r\n\t");
+
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "1.1\t1.2\r\n2.1\t2.2"));
+  GoTo(5, 2);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(block(), "1.1 h1 h2 h3");
+
+  // A block that covers more than the merged one fills the cells around it.
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "a\tb\tc\r\nd\te\tf"));
+  MessageBoxLog boxes;
+  boxes.AnswerWith(IDNO);  // Paste it all, if the selection is smaller.
+  GoTo(5, 1);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_RIGHT, kShift);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(Text(5, 1) + Text(6, 1) + ' ' + block(), "ad b h1 h2 h3");
+}
+
+TEST_P(TypingTest, CtrlHomeAndCtrlEndMoveInAnOpenEditorBeforeTheyGoToTheCorners) {
+  const struct {
+    UINT away, key;  // the first puts the caret at the other end
+    const char* typed;
+    const char* shown;
+    const char* corner;
+  } cases[] = {{VK_F2, VK_HOME, "<", "<r2c2", "1,1"}, {VK_HOME, VK_END, ">", "r2c2>", "39,11"}};
+  for (const auto& [away, key, typed, shown, corner] : cases) {
+    GoTo(2, 2);
+    PressKey(VK_F2);
+    PressKey(VK_F2);
+    PressKey(away);
+    PressKey(key, kCtrl);
+    TypeText(typed);
+    EXPECT_EQ(Focused(), shown) << key;
+    EXPECT_EQ(Current(), "2,2") << key;
+    // At that end of the text, the key stores the edit and goes to the corner.
+    if (key == VK_HOME) PressKey(VK_HOME);
+    PressKey(key, kCtrl);
+    EXPECT_EQ(Current(), corner) << key;
+    EXPECT_EQ(Text(2, 2), shown) << key;
+    Cell(2, 2).Put("Text", "r2c2");
+    // Without an editor, the first press goes there.
+    GoTo(2, 2);
+    PressKey(key, kCtrl);
+    EXPECT_EQ(Current(), corner) << key;
+  }
+}
+
+TEST_P(TypingTest, TheKeyThatMakesACellCurrentAfterEscTypesNothingIntoIt) {
+  for (const char* typed : {"a", "7", " "}) {
+    SCOPED_TRACE(typed);
+    GoTo(5, 3);
+    PressKey(VK_ESCAPE);
+    ASSERT_EQ(Current(), "-1,-1");
+    TypeText(typed);
+    EXPECT_EQ(Current(), "1,1");
+    EXPECT_EQ(GetFocus(), grid.Window());
+    PressKey(VK_RETURN);
+    EXPECT_EQ(Text(1, 1), "r1c1");
+    EXPECT_EQ(Current(), "2,1");
+  }
+  // Once it is current, the keys type into it.
+  PressKey(VK_ESCAPE);
+  TypeText("abc");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Text(1, 1), "bc");
+}
+
+TEST_P(TypingTest, LeftAndBackspaceInAMaskedEditorStepOverItsLiterals) {
+  const struct {
+    std::string mask, typed;
+    UINT key;
+    std::string then, shown;
+  } cases[] = {{"000-00", "123", VK_LEFT, "9", "129-__"},
+               {"000-00", "123", VK_BACK, "9", "129-__"},
+               {"000-00", "1234", VK_BACK, "9", "123-9_"},
+               {"(999) 999", "555", VK_LEFT, "8", "(558) ___"},
+               {"(999) 999", "555", VK_BACK, "8", "(558) ___"},
+               {"(999) 999", "", VK_LEFT, "7", "(7__) ___"},
+               {"(999) 999", "", VK_BACK, "7", "(7__) ___"}};
+  for (const auto& [mask, typed, key, then, shown] : cases) {
+    SCOPED_TRACE(testing::Message() << mask << ", " << typed << ", key " << key);
+    Cell(2, 2).Call("SetInputMask", mask);
+    Cell(2, 2).Put("Text", "");
+    GoTo(2, 2);
+    PressKey(VK_F2);
+    TypeText(typed);
+    PressKey(key);
+    TypeText(then);
+    EXPECT_EQ(Focused(), shown);
+    PressKey(VK_ESCAPE);
+  }
 }
 
 TEST_P(TypingTest, TheKeysLeaveAProtectedCurrentCellAsAnyOther) {
