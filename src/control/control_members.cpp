@@ -109,9 +109,9 @@ void GetCurrentCell(Control& control, int& row, int& column) {
   column = control.CurrentColumn();
 }
 
-void SetCurrentCell(Control& control, int row, int column, bool scroll) {
+bool SetCurrentCell(Control& control, int row, int column, bool scroll) {
   const ScrollOption option = scroll ? ScrollOption::Always : ScrollOption::IfOffScreen;
-  control.SetCurrentCell(row, column, 0, option, option);
+  return control.SetCurrentCell(row, column, 0, option, option);
 }
 
 void SetCellText(Control& control, int row, int column, short sheet, const std::string& text) {

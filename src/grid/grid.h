@@ -721,7 +721,7 @@ class CQVGrid {
   int CurrentRow() const { return current_.position.row; }
   int CurrentColumn() const { return current_.position.column; }
   // Moves the current cell as a click with `keys` (MK_SHIFT, MK_CONTROL) would; -1, -1 leaves none.
-  // False when an invalid cell refuses to be left.
+  // False when an invalid cell refuses to be left, or the cell lies outside the sheet.
   bool SetCurrentCell(int row, int column, UINT keys = 0,
                       ScrollOption rowScroll = ScrollOption::IfOffScreen,
                       ScrollOption columnScroll = ScrollOption::IfOffScreen);
@@ -730,6 +730,8 @@ class CQVGrid {
   bool ClearCurrentCell();
   // The cell that an override leaves in `row` and `column` becomes current, without another call.
   virtual void OnSelChange(int& row, int& column);
+  // Each line is on the sheet or docked, or -1 for none on that axis.
+  bool IsCellAddress(CellPos cell) const;
   virtual void OnSetCurrentCell(int /*row*/, int /*column*/) {}
 
   // Null while the current cell is off screen.
