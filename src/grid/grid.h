@@ -106,6 +106,8 @@ class CQVGrid {
   // These change nothing for a sheet that does not exist, or while the current cell is invalid.
   bool ActivateSheet(int sheet);
   bool RemoveSheet(int sheet);
+  // How many times a sheet at this index has been removed, so that an object of one can tell.
+  std::uint64_t RemovalsAt(int sheet) const;
   bool InsertSheet(int index, const std::string& name);
   // The new sheet's index, or -1.
   int AddSheet(const std::string& name);
@@ -725,13 +727,13 @@ class CQVGrid {
   bool SetCurrentCell(int row, int column, UINT keys = 0,
                       ScrollOption rowScroll = ScrollOption::IfOffScreen,
                       ScrollOption columnScroll = ScrollOption::IfOffScreen);
+  // Each line is on the sheet or docked, or -1 for none on that axis.
+  bool IsCellAddress(CellPos cell) const;
   // Only records the position: no editor, selection or hook is involved.
   void PlaceCurrentCell(CellPos cell) { current_.position = cell; }
   bool ClearCurrentCell();
   // The cell that an override leaves in `row` and `column` becomes current, without another call.
   virtual void OnSelChange(int& row, int& column);
-  // Each line is on the sheet or docked, or -1 for none on that axis.
-  bool IsCellAddress(CellPos cell) const;
   virtual void OnSetCurrentCell(int /*row*/, int /*column*/) {}
 
   // Null while the current cell is off screen.
@@ -1053,6 +1055,7 @@ class CQVGrid {
   std::optional<std::vector<Refusal>> refusals_;  // While a batch of stores runs.
   int storeBatchDepth_ = 0;
   std::uint64_t storesRefused_ = 0;  // Tells a store's caller whether it was refused.
+  std::vector<std::uint64_t> removalsAt_;
   AddRowState addRow_;
   KeptRequests requests_;
 };

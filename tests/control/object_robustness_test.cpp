@@ -160,9 +160,41 @@ TEST_F(ObjectRobustnessTest, EveryMemberCanBeCalledBeforeThereIsAWindow) {
 
 TEST_F(ObjectRobustnessTest, ASheetObjectAddressesAPositionNotASheet) {
   EXPECT_EQ(Evaluate("Set o = Other.Cell(1, 1): Grid.InsertNewSheet 0, \"New\": a = o.Text: "
-                     "Grid.RemoveSheet 0: Grid.RemoveSheet 1",
-                     "a, Len(o.Text), Len(Other.Name)"),
-            "a1 0 0");
+                     "Grid.RemoveSheet 2: b = o.Text: Grid.RemoveSheet 1: On Error Resume Next: "
+                     "c = o.Text: d = Err.Number <> 0: Err.Clear: e = Other.Name: "
+                     "f = Err.Number <> 0",
+                     "a, b, Len(c), d, Len(e), f"),
+            "a1 a1 0 T 0 T");
+}
+
+TEST_F(ObjectRobustnessTest, AnObjectOfARemovedSheetFailsAndLeavesTheSheetInItsPlace) {
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    OpenSheets(build);
+    const Value removed = grid.Call("Sheet", 0);
+    const std::array kept = {removed.Call("Row", 2),       removed.Call("Column", 2),
+                             removed.Call("Cell", 2, 2),   removed.Call("Range", 1, 1, 3, 3),
+                             removed.Call("Rows", 1, 3),   removed};
+    grid.Call("RemoveSheet", 0);
+    const Value next = grid.Call("Sheet", 0);
+    Evaluate("For a = 1 To 5: S.Cell(a, 2).CellText = \"x\" & a: Next");
+    const auto contents = [&] {
+      return std::to_string(next.Get("NumRows").Int()) + " " +
+             std::to_string(next.Get("NumColumns").Int()) + " " +
+             grid.Call("GetRangeText", 0, 0, 5, 3, 0, ",", "/").Text();
+    };
+    const std::string before = contents();
+    for (const Value& object : kept) {
+      for (const Member& member : MembersOf(*object.Object())) {
+        Variant result;
+        EXPECT_NE(Call(object, member, {2, 2, file}, result), S_OK) << member.name;
+        PumpMessages();
+      }
+    }
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(grid.Get("NumSheets"), 1);
+    EXPECT_EQ(next.Call("Cell", 2, 2).Get("CellText"), "x2");
+  }
 }
 
 TEST_F(ObjectRobustnessTest, AHandlerMayDestroyTheControlInTheMiddleOfASpanWrite) {

@@ -247,7 +247,8 @@ const DispatchTable<CQVSheet> kSheetMembers{
 
 }  // namespace
 
-CQVSheet::CQVSheet(CQVOleControl& control, short index) : AreaObject({control.Link(), index}, {}) {}
+CQVSheet::CQVSheet(CQVOleControl& control, short index)
+    : AreaObject({control.Link(), index, control.RemovalsAt(index)}, {}) {}
 
 ComPtr<CQVRow> CQVSheet::Rows(int first, int last) const {
   return MakeCom<CQVRow>(Address(), LineRun{first, last});
