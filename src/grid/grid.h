@@ -340,8 +340,11 @@ class CQVGrid {
   void SetCellValue(int row, int column, const VARIANT& value);
   // Stores made between these, for one operation that no editor waits on, are told in one message
   // at the end when some were refused. Their cells keep what they had. Batches may nest.
-  void BeginStoreBatch();
+  void BeginStoreBatch(int sheet = kCurrentSheet);
   void EndStoreBatch(bool tell = true);
+  // True once a handler has removed the sheet of the innermost batch, whose stores then end: the
+  // index that it had may name another sheet by now.
+  bool IsStoreBatchOrphaned() const;
   bool IsCellInvalid() const { return cellError_.invalid; }
   CellPos InvalidCell() const { return cellError_.cell; }
   void SetCellInvalid(bool invalid) { cellError_.invalid = invalid; }
@@ -1054,6 +1057,7 @@ class CQVGrid {
   };
   std::optional<std::vector<Refusal>> refusals_;  // While a batch of stores runs.
   int storeBatchDepth_ = 0;
+  std::vector<HeldSheet> batchSheets_;  // One for each batch that runs, the innermost last.
   std::uint64_t storesRefused_ = 0;  // Tells a store's caller whether it was refused.
   std::vector<std::uint64_t> removalsAt_;
   AddRowState addRow_;

@@ -67,8 +67,8 @@ bool IsPassword(const CQVGrid& grid, CellPos cell) { return grid.IsPasswordCell(
 
 // Runs stores that no editor waits on, and tells their refusals once.
 template <typename Stores>
-void AsOneBatch(CQVGrid& grid, Stores stores) {
-  grid.BeginStoreBatch();
+void AsOneBatch(CQVGrid& grid, Stores stores, int sheet = kCurrentSheet) {
+  grid.BeginStoreBatch(sheet);
   try {
     stores();
   } catch (...) {
@@ -88,7 +88,7 @@ void ClearSelectedCells(CQVGrid& grid, bool keepPasswords) {
   const std::vector<CellRange> blocks = SelectedBlocks(grid);
   AsOneBatch(grid, [&] {
     ForEachCell(blocks, [&](CellPos cell) {
-      if (grid.IsCellProtected(cell.row, cell.column)) return;
+      if (grid.IsStoreBatchOrphaned() || grid.IsCellProtected(cell.row, cell.column)) return;
       if (keepPasswords && IsPassword(grid, cell)) return;
       grid.StoreCellText(cell.row, cell.column, {});
     });
@@ -96,8 +96,10 @@ void ClearSelectedCells(CQVGrid& grid, bool keepPasswords) {
   for (const CellRange& block : blocks) InvalidateBlock(grid, block);
 }
 
-// Only the current sheet's stores reach the host's event.
+// Only the current sheet's stores reach the host's event. None is made once the batch's sheet has
+// gone.
 void Store(CQVGrid& grid, int row, int column, std::string_view text, int sheet) {
+  if (grid.IsStoreBatchOrphaned()) return;
   if (grid.ResolveSheet(sheet) == grid.CurrentSheet()) {
     grid.StoreCellText(row, column, std::string(text));
   } else if (CQVDataSource* source = grid.DataSource()) {
@@ -274,7 +276,7 @@ void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows,
         Store(*this, static_cast<int>(line), at, field, sheet);
       });
     }
-  });
+  }, sheet);
   InvalidateBlock(*this, block, sheet);
 }
 
@@ -310,7 +312,7 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
                    if (!IsCellProtected(at, in, sheet)) Store(*this, at, in, Trim(field), sheet);
                  });
     }
-  });
+  }, sheet);
   InvalidateBlock(*this, given, sheet);
 }
 

@@ -197,6 +197,34 @@ TEST_F(ObjectRobustnessTest, AnObjectOfARemovedSheetFailsAndLeavesTheSheetInItsP
   }
 }
 
+TEST_F(ObjectRobustnessTest, ABatchStopsWhenAHandlerRemovesItsSheet) {
+  const std::string_view fields = "a,b,c;d,e,f";
+  WriteFileBytes(file, std::vector<std::uint8_t>(fields.begin(), fields.end()));
+  const std::string batches[] = {
+      "Grid.SetRangeText 1, 1, 2, 3, 0, \"a,b,c;d,e,f\", \",\", \";\"",
+      "S.Range(1, 1, 2, 3).SetCellText \"a\" & vbTab & \"b\" & vbCrLf & \"d\" & vbTab & \"e\", "
+      "False",
+      "S.Import \"" + file + "\", \",\", \";\", False, False, False, False, False, False, True",
+  };
+  for (const Build build : kBothBuilds) {
+    for (const std::string& batch : batches) {
+      SCOPED_TRACE(NameOf(build) + ": " + batch);
+      OpenSheets(build);
+      grid.Put("WantOnSetCellText", true);
+      int fired = 0;
+      grid.On("OnSetCellText", [&](Event& event) {
+        if (++fired == 1) grid.Call("RemoveSheet", 0);
+        event.Set(4, false);
+      });
+      EXPECT_EQ(Evaluate("b = Grid.GetRangeText(0, 0, 5, 3, 1, \",\", \"/\")\n" + batch,
+                         "Grid.GetRangeText(0, 0, 5, 3, 0, \",\", \"/\") = b, Grid.Sheet(0).Name"),
+                "T Other");
+      grid.On("OnSetCellText", nullptr);
+      EXPECT_EQ(fired, 1);
+    }
+  }
+}
+
 TEST_F(ObjectRobustnessTest, AHandlerMayDestroyTheControlInTheMiddleOfASpanWrite) {
   const Value rows = grid.Call("Sheet", 0).Call("Rows", 1, 5);
   grid.On("OnChangeRowHeight", [&](Event& /*event*/) { grid.Close(); });
