@@ -2,6 +2,7 @@
 // whatever they stand for has gone.
 #include <array>
 #include <climits>
+#include <limits>
 #include <vector>
 
 #include "framework/archive/file.h"
@@ -172,9 +173,9 @@ TEST_F(ObjectRobustnessTest, AnObjectOfARemovedSheetFailsAndLeavesTheSheetInItsP
     SCOPED_TRACE(NameOf(build));
     OpenSheets(build);
     const Value removed = grid.Call("Sheet", 0);
-    const std::array kept = {removed.Call("Row", 2),       removed.Call("Column", 2),
-                             removed.Call("Cell", 2, 2),   removed.Call("Range", 1, 1, 3, 3),
-                             removed.Call("Rows", 1, 3),   removed};
+    const std::array kept = {removed.Call("Row", 2),     removed.Call("Column", 2),
+                             removed.Call("Cell", 2, 2), removed.Call("Range", 1, 1, 3, 3),
+                             removed.Call("Rows", 1, 3), removed};
     grid.Call("RemoveSheet", 0);
     const Value next = grid.Call("Sheet", 0);
     Evaluate("For a = 1 To 5: S.Cell(a, 2).CellText = \"x\" & a: Next");
@@ -222,6 +223,30 @@ TEST_F(ObjectRobustnessTest, ABatchStopsWhenAHandlerRemovesItsSheet) {
       grid.On("OnSetCellText", nullptr);
       EXPECT_EQ(fired, 1);
     }
+  }
+}
+
+TEST_F(ObjectRobustnessTest, NaNIsRefusedWhereAWholeNumberIsWantedAsAnInfinityIs) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    OpenSheets(build);
+    const Value sheet = grid.Call("Sheet", 0);
+    const Value row = sheet.Call("Row", 2);
+    const Value fontSize = sheet.Get("FontSize");
+    const Value rowFontSize = row.Get("FontSize");
+    const auto refusesAll = [&](const auto& value) {
+      EXPECT_EQ(ErrorOf([&] { grid.Put("Rows", value); }), DISP_E_OVERFLOW);
+      EXPECT_EQ(ErrorOf([&] { sheet.Put("FontSize", value); }), DISP_E_OVERFLOW);
+      EXPECT_EQ(ErrorOf([&] { row.Put("FontSize", value); }), DISP_E_OVERFLOW);
+      EXPECT_EQ(ErrorOf([&] { grid.Call("SetCurrentCell", value, 1, false); }), DISP_E_OVERFLOW);
+    };
+    for (const double value : {nan, -nan, infinity, -infinity}) refusesAll(value);
+    refusesAll(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(grid.Get("Rows"), 6);
+    EXPECT_EQ(sheet.Get("FontSize"), fontSize);
+    EXPECT_EQ(row.Get("FontSize"), rowFontSize);
   }
 }
 
