@@ -67,7 +67,7 @@ bool IsPassword(const CQVGrid& grid, CellPos cell) { return grid.IsPasswordCell(
 
 // Runs stores that no editor waits on, and tells their refusals once.
 template <typename Stores>
-void AsOneBatch(CQVGrid& grid, Stores stores, int sheet = kCurrentSheet) {
+void AsOneBatch(CQVGrid& grid, int sheet, Stores stores) {
   grid.BeginStoreBatch(sheet);
   try {
     stores();
@@ -86,7 +86,7 @@ void InvalidateBlock(CQVGrid& grid, const CellRange& block, int sheet = kCurrent
 void ClearSelectedCells(CQVGrid& grid, bool keepPasswords) {
   const auto alive = grid.KeepAlive();
   const std::vector<CellRange> blocks = SelectedBlocks(grid);
-  AsOneBatch(grid, [&] {
+  AsOneBatch(grid, kCurrentSheet, [&] {
     ForEachCell(blocks, [&](CellPos cell) {
       if (grid.IsStoreBatchOrphaned() || grid.IsCellProtected(cell.row, cell.column)) return;
       if (keepPasswords && IsPassword(grid, cell)) return;
@@ -267,7 +267,7 @@ void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows,
   const auto alive = KeepAlive();
   const CellRange block = BlockAt({row, column}, rows, columns);
   TextBlockReader reader(text, delimiters);
-  AsOneBatch(*this, [&] {
+  AsOneBatch(*this, sheet, [&] {
     // Empty text still has one field, which empties the first cell.
     if (text.empty() && !block.IsEmpty()) Store(*this, row, column, {}, sheet);
     for (std::int64_t line = row;
@@ -276,7 +276,7 @@ void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows,
         Store(*this, static_cast<int>(line), at, field, sheet);
       });
     }
-  }, sheet);
+  });
   InvalidateBlock(*this, block, sheet);
 }
 
@@ -304,7 +304,7 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
     return;
   }
 
-  AsOneBatch(*this, [&] {
+  AsOneBatch(*this, sheet, [&] {
     for (std::int64_t line = block.first.row; line <= block.last.row && nextLine(); ++line) {
       const int at = static_cast<int>(line);
       SpreadLine(reader, block.first.column, block.last.column,
@@ -312,7 +312,7 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
                    if (!IsCellProtected(at, in, sheet)) Store(*this, at, in, Trim(field), sheet);
                  });
     }
-  }, sheet);
+  });
   InvalidateBlock(*this, given, sheet);
 }
 

@@ -195,7 +195,7 @@ bool CQVGrid::RemoveSheet(int sheet) {
 
 std::uint64_t CQVGrid::RemovalsAt(int sheet) const {
   return sheet >= 0 && static_cast<std::size_t>(sheet) < removalsAt_.size() ? removalsAt_[sheet]
-                                                                           : 0;
+                                                                            : 0;
 }
 
 bool CQVGrid::InsertSheet(int index, const std::string& name) {
