@@ -892,6 +892,9 @@ class CQVGrid {
                                                 ReplaceOptions options);
   // Repeat the kept request, when there is one.
   bool ReSort();
+  // While a sort runs, its call-backs may not start another.
+  bool IsSorting() const { return sorting_; }
+  void SetSorting(bool sorting) { sorting_ = sorting; }
   bool SeekNext();
   int ReplaceNext();
 
@@ -1058,6 +1061,7 @@ class CQVGrid {
   std::optional<std::vector<Refusal>> refusals_;  // While a batch of stores runs.
   int storeBatchDepth_ = 0;
   std::vector<HeldSheet> batchSheets_;  // One for each batch that runs, the innermost last.
+  bool sorting_ = false;
   std::uint64_t storesRefused_ = 0;  // Tells a store's caller whether it was refused.
   std::vector<std::uint64_t> removalsAt_;
   AddRowState addRow_;

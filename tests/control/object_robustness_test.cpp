@@ -250,6 +250,39 @@ TEST_F(ObjectRobustnessTest, NaNIsRefusedWhereAWholeNumberIsWantedAsAnInfinityIs
   }
 }
 
+TEST_F(ObjectRobustnessTest, ASortStartedFromTheCallBacksOfAnotherIsRefused) {
+  const auto descending = [](const auto& on) {
+    return on.Call("Sort", 1, false, -1, true, -1, true, -1, true, true);
+  };
+  const std::function<Value()> inner[] = {
+      [&] { return descending(grid); },
+      [&] { return descending(grid.Call("Sheet", 0)); },
+      [&] {
+        return grid.Call("Sheet", 0)
+            .Call("Columns", 1, 1)
+            .Call("Sort", true, true, true, true, false);
+      },
+  };
+  for (const Build build : kBothBuilds) {
+    for (std::size_t road = 0; road < std::size(inner); ++road) {
+      SCOPED_TRACE(NameOf(build) + ", road " + std::to_string(road));
+      OpenSheets(build);
+      grid.Put("WantOnGetCellText", true);
+      std::vector<Value> results;
+      grid.On("OnGetCellText", [&](Event& /*event*/) {
+        if (results.empty()) results.push_back(inner[road]());
+      });
+      EXPECT_EQ(descending(grid), true);
+      grid.On("OnGetCellText", nullptr);
+      ASSERT_EQ(results.size(), 1U);
+      EXPECT_EQ(results.front(), false);
+      grid.Put("WantOnGetCellText", false);
+      EXPECT_EQ(Evaluate("", "S.Cell(1, 1).CellText, S.Cell(3, 1).CellText, S.Cell(5, 1).CellText"),
+                "a5 a3 a1");
+    }
+  }
+}
+
 TEST_F(ObjectRobustnessTest, AHandlerMayDestroyTheControlInTheMiddleOfASpanWrite) {
   const Value rows = grid.Call("Sheet", 0).Call("Rows", 1, 5);
   grid.On("OnChangeRowHeight", [&](Event& /*event*/) { grid.Close(); });
