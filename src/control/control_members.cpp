@@ -109,9 +109,9 @@ void GetCurrentCell(Control& control, int& row, int& column) {
   column = control.CurrentColumn();
 }
 
-void SetCurrentCell(Control& control, int row, int column, bool scroll) {
+bool SetCurrentCell(Control& control, int row, int column, bool scroll) {
   const ScrollOption option = scroll ? ScrollOption::Always : ScrollOption::IfOffScreen;
-  control.SetCurrentCell(row, column, 0, option, option);
+  return control.SetCurrentCell(row, column, 0, option, option);
 }
 
 void SetCellText(Control& control, int row, int column, short sheet, const std::string& text) {
@@ -150,14 +150,14 @@ std::string GetRangeText(Control& control, int top, int left, int bottom, int ri
   return control.GetRangeText(block, {cellDelimiter, lineDelimiter});
 }
 
-void Sort(Control& control, int major, bool ascending, int minor1, bool ascending1, int minor2,
+bool Sort(Control& control, int major, bool ascending, int minor1, bool ascending1, int minor2,
           bool ascending2, int minor3, bool ascending3, bool callBack) {
   const std::shared_ptr<CQVSort> sort = control.NewSort(callBack);
   sort->SetMajorKey(major, ascending);
   sort->SetMinorKey(1, minor1, ascending1);
   sort->SetMinorKey(2, minor2, ascending2);
   sort->SetMinorKey(3, minor3, ascending3);
-  sort->DoSort();
+  return sort->DoSort();
 }
 
 // The control searches from the current sheet on through those after it.

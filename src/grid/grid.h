@@ -106,6 +106,8 @@ class CQVGrid {
   // These change nothing for a sheet that does not exist, or while the current cell is invalid.
   bool ActivateSheet(int sheet);
   bool RemoveSheet(int sheet);
+  // How many times a sheet at this index has been removed, so that an object of one can tell.
+  std::uint64_t RemovalsAt(int sheet) const;
   bool InsertSheet(int index, const std::string& name);
   // The new sheet's index, or -1.
   int AddSheet(const std::string& name);
@@ -338,8 +340,11 @@ class CQVGrid {
   void SetCellValue(int row, int column, const VARIANT& value);
   // Stores made between these, for one operation that no editor waits on, are told in one message
   // at the end when some were refused. Their cells keep what they had. Batches may nest.
-  void BeginStoreBatch();
+  void BeginStoreBatch(int sheet = kCurrentSheet);
   void EndStoreBatch(bool tell = true);
+  // True once a handler has removed the sheet of the innermost batch, whose stores then end: the
+  // index that it had may name another sheet by now.
+  bool IsStoreBatchOrphaned() const;
   bool IsCellInvalid() const { return cellError_.invalid; }
   CellPos InvalidCell() const { return cellError_.cell; }
   void SetCellInvalid(bool invalid) { cellError_.invalid = invalid; }
@@ -726,10 +731,12 @@ class CQVGrid {
   int CurrentRow() const { return current_.position.row; }
   int CurrentColumn() const { return current_.position.column; }
   // Moves the current cell as a click with `keys` (MK_SHIFT, MK_CONTROL) would; -1, -1 leaves none.
-  // False when an invalid cell refuses to be left.
+  // False when an invalid cell refuses to be left, or the cell lies outside the sheet.
   bool SetCurrentCell(int row, int column, UINT keys = 0,
                       ScrollOption rowScroll = ScrollOption::IfOffScreen,
                       ScrollOption columnScroll = ScrollOption::IfOffScreen);
+  // Each line is on the sheet or docked, or -1 for none on that axis.
+  bool IsCellAddress(CellPos cell) const;
   // Only records the position: no editor, selection or hook is involved.
   void PlaceCurrentCell(CellPos cell) { current_.position = cell; }
   bool ClearCurrentCell();
@@ -890,6 +897,9 @@ class CQVGrid {
                                                 ReplaceOptions options);
   // Repeat the kept request, when there is one.
   bool ReSort();
+  // While a sort runs, its call-backs may not start another.
+  bool IsSorting() const { return sorting_; }
+  void SetSorting(bool sorting) { sorting_ = sorting; }
   bool SeekNext();
   int ReplaceNext();
 
@@ -1057,7 +1067,10 @@ class CQVGrid {
   };
   std::optional<std::vector<Refusal>> refusals_;  // While a batch of stores runs.
   int storeBatchDepth_ = 0;
+  std::vector<HeldSheet> batchSheets_;  // One for each batch that runs, the innermost last.
+  bool sorting_ = false;
   std::uint64_t storesRefused_ = 0;  // Tells a store's caller whether it was refused.
+  std::vector<std::uint64_t> removalsAt_;
   AddRowState addRow_;
   KeptRequests requests_;
 };

@@ -74,8 +74,8 @@ bool IsCovered(const CQVGrid& grid, CellPos cell, int sheet = kCurrentSheet) {
 
 // Runs stores that no editor waits on, and tells their refusals once.
 template <typename Stores>
-void AsOneBatch(CQVGrid& grid, Stores stores) {
-  grid.BeginStoreBatch();
+void AsOneBatch(CQVGrid& grid, int sheet, Stores stores) {
+  grid.BeginStoreBatch(sheet);
   try {
     stores();
   } catch (...) {
@@ -93,9 +93,9 @@ void InvalidateBlock(CQVGrid& grid, const CellRange& block, int sheet = kCurrent
 void ClearSelectedCells(CQVGrid& grid, bool keepPasswords) {
   const auto alive = grid.KeepAlive();
   const std::vector<CellRange> blocks = SelectedBlocks(grid);
-  AsOneBatch(grid, [&] {
+  AsOneBatch(grid, kCurrentSheet, [&] {
     ForEachCell(blocks, [&](CellPos cell) {
-      if (grid.IsCellProtected(cell.row, cell.column)) return;
+      if (grid.IsStoreBatchOrphaned() || grid.IsCellProtected(cell.row, cell.column)) return;
       if (keepPasswords && IsPassword(grid, cell)) return;
       grid.StoreCellText(cell.row, cell.column, {});
     });
@@ -103,8 +103,10 @@ void ClearSelectedCells(CQVGrid& grid, bool keepPasswords) {
   for (const CellRange& block : blocks) InvalidateBlock(grid, block);
 }
 
-// Only the current sheet's stores reach the host's event.
+// Only the current sheet's stores reach the host's event. None is made once the batch's sheet has
+// gone.
 void Store(CQVGrid& grid, int row, int column, std::string_view text, int sheet) {
+  if (grid.IsStoreBatchOrphaned()) return;
   if (grid.ResolveSheet(sheet) == grid.CurrentSheet()) {
     grid.StoreCellText(row, column, std::string(text));
   } else if (CQVDataSource* source = grid.DataSource()) {
@@ -280,7 +282,7 @@ void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows,
   const auto alive = KeepAlive();
   const CellRange block = BlockAt({row, column}, rows, columns);
   TextBlockReader reader(text, delimiters);
-  AsOneBatch(*this, [&] {
+  AsOneBatch(*this, sheet, [&] {
     // Empty text still has one field, which empties the first cell.
     if (text.empty() && !block.IsEmpty()) Store(*this, row, column, {}, sheet);
     for (std::int64_t line = row;
@@ -325,7 +327,7 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
   };
   std::int64_t line = block.first.row;
   if (!isAddRow(line)) {
-    AsOneBatch(*this, [&] {
+    AsOneBatch(*this, sheet, [&] {
       for (; line <= block.last.row && !isAddRow(line) && nextLine(); ++line) {
         const int at = static_cast<int>(line);
         SpreadLine(reader, block.first.column, block.last.column,

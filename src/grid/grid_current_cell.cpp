@@ -1,4 +1,6 @@
 // Moving the current cell, and the state of its editor.
+#include <algorithm>
+
 #include "grid/cell_object.h"
 #include "grid/grid.h"
 #include "grid/selection_gestures.h"
@@ -16,16 +18,26 @@ std::weak_ptr<CQVGridCellObject> Watch(CQVGridCellObject* cell) {
 bool CQVGrid::SetCurrentCell(int row, int column, UINT keys, ScrollOption rowScroll,
                              ScrollOption columnScroll) {
   const auto alive = KeepAlive();
+  // The last line stands for every line in a selection, so no address past the sheet may get there.
+  if (!IsCellAddress({row, column})) return false;
   if (!MoveCurrentCell({row, column}, keys, {rowScroll, columnScroll})) return false;
   if (CellPos{row, column} == CellPos{}) return true;
 
   CellPos chosen{row, column};
   OnSelChange(chosen.row, chosen.column);
-  if (chosen != CellPos{row, column}) {
+  // The handler may have resized the sheet as well as chosen a cell.
+  if (chosen != CellPos{row, column} && IsCellAddress(chosen)) {
     MoveCurrentCell(chosen, 0, {});
     InvalidateEditIndicator(CurrentRow());
   }
   return true;
+}
+
+bool CQVGrid::IsCellAddress(CellPos cell) const {
+  return std::ranges::all_of(kAxes, [&](Axis axis) {
+    const int line = cell[axis];
+    return line == kNoIndex || (line >= 0 && line < LineCount(axis)) || IsDocked(axis, line);
+  });
 }
 
 bool CQVGrid::MoveCurrentCell(CellPos cell, UINT keys, PerAxis<ScrollOption> scroll) {

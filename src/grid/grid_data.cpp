@@ -168,12 +168,18 @@ void CQVGrid::TellStoreRefusal(CellPos cell) {
   if (!error->reported) ShowMessage(Hwnd(), std::string(error->message));
 }
 
-void CQVGrid::BeginStoreBatch() {
+void CQVGrid::BeginStoreBatch(int sheet) {
   if (storeBatchDepth_++ == 0) refusals_.emplace();
+  batchSheets_.emplace_back(*this, sheet);
   if (dataSource_ != nullptr) dataSource_->HoldMessages(true);
 }
 
+bool CQVGrid::IsStoreBatchOrphaned() const {
+  return !batchSheets_.empty() && !batchSheets_.back().Index();
+}
+
 void CQVGrid::EndStoreBatch(bool tell) {
+  if (!batchSheets_.empty()) batchSheets_.pop_back();
   if (storeBatchDepth_ == 0 || --storeBatchDepth_ > 0) return;
   if (dataSource_ != nullptr) dataSource_->HoldMessages(false);
   const std::vector<Refusal> refused =

@@ -2,6 +2,7 @@
 #include <optional>
 #include <utility>
 
+#include "framework/scope.h"
 #include "grid/cell_object.h"
 #include "grid/grid.h"
 #include "grid/pending_record.h"
@@ -87,8 +88,11 @@ void CQVSort::SetMinorKey(int n, int column, bool ascending, CompareType type) {
 }
 
 bool CQVSort::DoSort() {
-  if (!grid_.DataSource()) return false;
+  // The rows are being put in order: a sort begun from a call-back would leave them in neither.
+  if (!grid_.DataSource() || grid_.IsSorting()) return false;
   const auto alive = grid_.KeepAlive();
+  grid_.SetSorting(true);
+  const ScopeExit sorted([this] { grid_.SetSorting(false); });
   GridSheetView view(grid_, grid_.CurrentSheet(), false);
   const int sheet = grid_.CurrentSheet();
   const AddRowState adding = grid_.GetAddRowState();

@@ -184,11 +184,18 @@ bool CQVGrid::RemoveSheet(int sheet) {
   if (!removable()) return false;
 
   dataSource_->RemoveSheet(sheet);
+  if (removalsAt_.size() <= static_cast<std::size_t>(sheet)) removalsAt_.resize(sheet + 1);
+  ++removalsAt_[sheet];
   OnSheetRemoved(sheet);
   LeaveSheetFor(sheet);
   RestoreGridSettings(GetGridSettings(shownSheet_));
   ActivateSheet(shownSheet_);
   return true;
+}
+
+std::uint64_t CQVGrid::RemovalsAt(int sheet) const {
+  return sheet >= 0 && static_cast<std::size_t>(sheet) < removalsAt_.size() ? removalsAt_[sheet]
+                                                                            : 0;
 }
 
 bool CQVGrid::InsertSheet(int index, const std::string& name) {

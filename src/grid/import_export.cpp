@@ -110,7 +110,8 @@ int CQVImportExportObject::Import() {
   // What the sheet refuses, such as lines past the last record of a bound sheet, is told once.
   grid_.BeginStoreBatch();
   try {
-    for (int row = start.row; !text.empty() && row < kWholeLine; ++linesRead) {
+    for (int row = start.row; !text.empty() && row < kWholeLine && !grid_.IsStoreBatchOrphaned();
+         ++linesRead) {
       const std::string_view line = TakePiece(text, lineEnd);
       if (linesRead == 0 && skipsFirstLine) continue;
       widest = std::max(widest, SplitLine(row++, start.column, line));
@@ -119,7 +120,9 @@ int CQVImportExportObject::Import() {
     grid_.EndStoreBatch(false);
     throw;
   }
+  const bool orphaned = grid_.IsStoreBatchOrphaned();
   grid_.EndStoreBatch();
+  if (orphaned) return delimiters;
 
   Grow(grid_, Axis::Row, start.row + linesRead);
   Grow(grid_, Axis::Column, std::int64_t{start.column} + widest);
@@ -144,6 +147,7 @@ std::string CQVImportExportObject::ReadCell(int row, int column) {
 }
 
 void CQVImportExportObject::WriteCell(int row, int column, std::string_view text) {
+  if (grid_.IsStoreBatchOrphaned()) return;
   if (callBackForData_) {
     grid_.StoreCellText(row, column, std::string(text));
   } else if (CQVDataSource* source = grid_.DataSource()) {

@@ -21,7 +21,7 @@ class CQVSort {
   void SetMajorKey(int column, bool ascending, CompareType type = CompareType::Text);
   // `n` is 1, 2 or 3; any other changes nothing.
   void SetMinorKey(int n, int column, bool ascending, CompareType type = CompareType::Text);
-  // Sorts the grid's current sheet. False without a data source.
+  // Sorts the grid's current sheet. False without a data source, and within another sort.
   bool DoSort();
 
  private:

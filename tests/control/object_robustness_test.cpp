@@ -2,6 +2,7 @@
 // whatever they stand for has gone.
 #include <array>
 #include <climits>
+#include <limits>
 #include <vector>
 
 #include "framework/archive/file.h"
@@ -160,9 +161,126 @@ TEST_F(ObjectRobustnessTest, EveryMemberCanBeCalledBeforeThereIsAWindow) {
 
 TEST_F(ObjectRobustnessTest, ASheetObjectAddressesAPositionNotASheet) {
   EXPECT_EQ(Evaluate("Set o = Other.Cell(1, 1): Grid.InsertNewSheet 0, \"New\": a = o.Text: "
-                     "Grid.RemoveSheet 0: Grid.RemoveSheet 1",
-                     "a, Len(o.Text), Len(Other.Name)"),
-            "a1 0 0");
+                     "Grid.RemoveSheet 2: b = o.Text: Grid.RemoveSheet 1: On Error Resume Next: "
+                     "c = o.Text: d = Err.Number <> 0: Err.Clear: e = Other.Name: "
+                     "f = Err.Number <> 0",
+                     "a, b, Len(c), d, Len(e), f"),
+            "a1 a1 0 T 0 T");
+}
+
+TEST_F(ObjectRobustnessTest, AnObjectOfARemovedSheetFailsAndLeavesTheSheetInItsPlace) {
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    OpenSheets(build);
+    const Value removed = grid.Call("Sheet", 0);
+    const std::array kept = {removed.Call("Row", 2),     removed.Call("Column", 2),
+                             removed.Call("Cell", 2, 2), removed.Call("Range", 1, 1, 3, 3),
+                             removed.Call("Rows", 1, 3), removed};
+    grid.Call("RemoveSheet", 0);
+    const Value next = grid.Call("Sheet", 0);
+    Evaluate("For a = 1 To 5: S.Cell(a, 2).CellText = \"x\" & a: Next");
+    const auto contents = [&] {
+      return std::to_string(next.Get("NumRows").Int()) + " " +
+             std::to_string(next.Get("NumColumns").Int()) + " " +
+             grid.Call("GetRangeText", 0, 0, 5, 3, 0, ",", "/").Text();
+    };
+    const std::string before = contents();
+    for (const Value& object : kept) {
+      for (const Member& member : MembersOf(*object.Object())) {
+        Variant result;
+        EXPECT_NE(Call(object, member, {2, 2, file}, result), S_OK) << member.name;
+        PumpMessages();
+      }
+    }
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(grid.Get("NumSheets"), 1);
+    EXPECT_EQ(next.Call("Cell", 2, 2).Get("CellText"), "x2");
+  }
+}
+
+TEST_F(ObjectRobustnessTest, ABatchStopsWhenAHandlerRemovesItsSheet) {
+  const std::string_view fields = "a,b,c;d,e,f";
+  WriteFileBytes(file, std::vector<std::uint8_t>(fields.begin(), fields.end()));
+  const std::string batches[] = {
+      "Grid.SetRangeText 1, 1, 2, 3, 0, \"a,b,c;d,e,f\", \",\", \";\"",
+      "S.Range(1, 1, 2, 3).SetCellText \"a\" & vbTab & \"b\" & vbCrLf & \"d\" & vbTab & \"e\", "
+      "False",
+      "S.Import \"" + file + "\", \",\", \";\", False, False, False, False, False, False, True",
+  };
+  for (const Build build : kBothBuilds) {
+    for (const std::string& batch : batches) {
+      SCOPED_TRACE(NameOf(build) + ": " + batch);
+      OpenSheets(build);
+      grid.Put("WantOnSetCellText", true);
+      int fired = 0;
+      grid.On("OnSetCellText", [&](Event& event) {
+        if (++fired == 1) grid.Call("RemoveSheet", 0);
+        event.Set(4, false);
+      });
+      EXPECT_EQ(Evaluate("b = Grid.GetRangeText(0, 0, 5, 3, 1, \",\", \"/\")\n" + batch,
+                         "Grid.GetRangeText(0, 0, 5, 3, 0, \",\", \"/\") = b, Grid.Sheet(0).Name"),
+                "T Other");
+      grid.On("OnSetCellText", nullptr);
+      EXPECT_EQ(fired, 1);
+    }
+  }
+}
+
+TEST_F(ObjectRobustnessTest, NaNIsRefusedWhereAWholeNumberIsWantedAsAnInfinityIs) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    OpenSheets(build);
+    const Value sheet = grid.Call("Sheet", 0);
+    const Value row = sheet.Call("Row", 2);
+    const Value fontSize = sheet.Get("FontSize");
+    const Value rowFontSize = row.Get("FontSize");
+    const auto refusesAll = [&](const auto& value) {
+      EXPECT_EQ(ErrorOf([&] { grid.Put("Rows", value); }), DISP_E_OVERFLOW);
+      EXPECT_EQ(ErrorOf([&] { sheet.Put("FontSize", value); }), DISP_E_OVERFLOW);
+      EXPECT_EQ(ErrorOf([&] { row.Put("FontSize", value); }), DISP_E_OVERFLOW);
+      EXPECT_EQ(ErrorOf([&] { grid.Call("SetCurrentCell", value, 1, false); }), DISP_E_OVERFLOW);
+    };
+    for (const double value : {nan, -nan, infinity, -infinity}) refusesAll(value);
+    refusesAll(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(grid.Get("Rows"), 6);
+    EXPECT_EQ(sheet.Get("FontSize"), fontSize);
+    EXPECT_EQ(row.Get("FontSize"), rowFontSize);
+  }
+}
+
+TEST_F(ObjectRobustnessTest, ASortStartedFromTheCallBacksOfAnotherIsRefused) {
+  const auto descending = [](const auto& on) {
+    return on.Call("Sort", 1, false, -1, true, -1, true, -1, true, true);
+  };
+  const std::function<Value()> inner[] = {
+      [&] { return descending(grid); },
+      [&] { return descending(grid.Call("Sheet", 0)); },
+      [&] {
+        return grid.Call("Sheet", 0)
+            .Call("Columns", 1, 1)
+            .Call("Sort", true, true, true, true, false);
+      },
+  };
+  for (const Build build : kBothBuilds) {
+    for (std::size_t road = 0; road < std::size(inner); ++road) {
+      SCOPED_TRACE(NameOf(build) + ", road " + std::to_string(road));
+      OpenSheets(build);
+      grid.Put("WantOnGetCellText", true);
+      std::vector<Value> results;
+      grid.On("OnGetCellText", [&](Event& /*event*/) {
+        if (results.empty()) results.push_back(inner[road]());
+      });
+      EXPECT_EQ(descending(grid), true);
+      grid.On("OnGetCellText", nullptr);
+      ASSERT_EQ(results.size(), 1U);
+      EXPECT_EQ(results.front(), false);
+      grid.Put("WantOnGetCellText", false);
+      EXPECT_EQ(Evaluate("", "S.Cell(1, 1).CellText, S.Cell(3, 1).CellText, S.Cell(5, 1).CellText"),
+                "a5 a3 a1");
+    }
+  }
 }
 
 TEST_F(ObjectRobustnessTest, AHandlerMayDestroyTheControlInTheMiddleOfASpanWrite) {

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "control/editable_control.h"
 #include "support/handle_counts.h"
 
@@ -124,6 +126,36 @@ TEST_F(RobustnessTest, TwoControlsInOneWindowKeepToThemselves) {
   Click(grid.Window(), At(2, 2));
   TypeText("z\r");
   EXPECT_EQ(Text(2, 2), "zr2c2");
+}
+
+TEST_F(RobustnessTest, ACurrentCellOutsideTheSheetIsRefusedAndLeavesTheCurrentOne) {
+  const struct {
+    int row, column;
+  } outside[] = {{2147483647, 3}, {-5, 3}, {12, 1}, {2, 12}, {2, -7}, {INT_MIN, 1}};
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    grid.Open({.build = build});
+    MakeEditable(grid);
+    grid.Put("Rows", 12);
+    GoTo(2, 2);
+    for (const auto& [row, column] : outside) {
+      EXPECT_EQ(grid.Call("SetCurrentCell", row, column, false), false) << row << ", " << column;
+      EXPECT_EQ(Current(), "2,2") << row << ", " << column;
+    }
+
+    // A handler's choice of a row past the sheet is ignored, and the cell asked for stays current.
+    grid.On("SelChange", [](Event& event) { event.Set(0, 2147483647); });
+    EXPECT_EQ(grid.Call("SetCurrentCell", 3, 3, false), true);
+    grid.On("SelChange", nullptr);
+    EXPECT_EQ(Current(), "3,3");
+    PressKey(VK_DELETE);
+    TypeText("x\r");
+    PumpMessages();
+    EXPECT_EQ(grid.Get("Columns"), 12);
+    EXPECT_EQ(Text(1, 3), "r1c3");
+    EXPECT_EQ(Text(2, 3), "r2c3");
+    EXPECT_EQ(Text(2147483647, 3), "");
+  }
 }
 
 TEST_F(RobustnessTest, HandleCountsStayLevel) {

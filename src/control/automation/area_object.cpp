@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/com/com_error.h"
 #include "grid/clipboard.h"
 #include "grid/grid.h"
 #include "grid/span_walk.h"
@@ -23,6 +24,13 @@ std::shared_ptr<CQVGrid> AreaObject::Grid() const {
     return {grid->KeepAlive(), grid.get()};
   }
   return std::make_shared<EmptyGrid>();
+}
+
+void AreaObject::CheckUsable() const {
+  const std::shared_ptr<CQVGrid> grid = address_.grid.lock();
+  if (grid && grid->RemovalsAt(address_.index) != address_.removals) {
+    throw ComError(RPC_E_DISCONNECTED, "The sheet of this object has been removed.");
+  }
 }
 
 CellRange AreaObject::BlockOn(const CQVGrid& grid, int sheet) const {

@@ -2,6 +2,7 @@
 // position, and holds nothing of the control but a link that is cleared when the control goes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ class CQVSeekRequest;
 struct SheetAddress {
   std::weak_ptr<CQVGrid> grid;
   short index = 0;
+  // The grid's count of removals at the index when the address was made.
+  std::uint64_t removals = 0;
 };
 
 // The rows and the columns as the host gave them. None means all that the sheet has.
@@ -32,6 +35,8 @@ class AreaObject : public DispatchObject {
   bool HasControl() const { return !address_.grid.expired(); }
   // As the host gave it: it may be kCurrentSheet, or name no sheet.
   short SheetIndex() const { return address_.index; }
+  // Once its sheet has been removed, an object does nothing and every member fails.
+  void CheckUsable() const override;
 
   // The area as a text block (area_object.cpp). Reading takes the current sheet's texts.
   std::string GetBlockText(bool includeHeadings) const;

@@ -174,7 +174,7 @@ void LineObject::ApplySnapshot(CQVGrid& grid, const COCXCellSettings& snapshot) 
   snapshot.ApplyToLines(grid, axis_, first, last, SheetIndex());
 }
 
-void CQVColumn::Sort(bool ascending, bool ascending1, bool ascending2, bool ascending3,
+bool CQVColumn::Sort(bool ascending, bool ascending1, bool ascending2, bool ascending3,
                      bool callBack) {
   const auto grid = Grid();
   const auto [first, last] = LinesOn(*grid, kCurrentSheet);
@@ -184,7 +184,7 @@ void CQVColumn::Sort(bool ascending, bool ascending1, bool ascending2, bool asce
   for (int key = 1; key <= std::ssize(minorAscending) && std::int64_t{first} + key <= last; ++key) {
     sort->SetMinorKey(key, first + key, minorAscending[key - 1]);
   }
-  sort->DoSort();
+  return sort->DoSort();
 }
 
 }  // namespace qv

@@ -66,7 +66,7 @@ class CQVColumn final : public LineObject {
       : LineObject(std::move(address), Axis::Column, columns) {}
 
   // Sorts the current sheet by the first four columns of the run, or as many as it has.
-  void Sort(bool ascending, bool ascending1, bool ascending2, bool ascending3, bool callBack);
+  bool Sort(bool ascending, bool ascending1, bool ascending2, bool ascending3, bool callBack);
 
   BoundMembers Members() override;
   IID DispatchInterfaceId() const override;

@@ -127,7 +127,7 @@ void ReloadExternalData(CQVSheet& sheet) {
   sheet.RefreshFromSource();
 }
 
-void Sort(CQVSheet& sheet, int major, bool ascending, int minor1, bool ascending1, int minor2,
+bool Sort(CQVSheet& sheet, int major, bool ascending, int minor1, bool ascending1, int minor2,
           bool ascending2, int minor3, bool ascending3, bool callBack) {
   const auto grid = sheet.Grid();
   const auto sort = grid->NewSort(callBack);
@@ -135,7 +135,7 @@ void Sort(CQVSheet& sheet, int major, bool ascending, int minor1, bool ascending
   sort->SetMinorKey(1, minor1, ascending1);
   sort->SetMinorKey(2, minor2, ascending2);
   sort->SetMinorKey(3, minor3, ascending3);
-  sort->DoSort();
+  return sort->DoSort();
 }
 
 // The auto-size options and the control styles are those of the current sheet.
@@ -247,7 +247,8 @@ const DispatchTable<CQVSheet> kSheetMembers{
 
 }  // namespace
 
-CQVSheet::CQVSheet(CQVOleControl& control, short index) : AreaObject({control.Link(), index}, {}) {}
+CQVSheet::CQVSheet(CQVOleControl& control, short index)
+    : AreaObject({control.Link(), index, control.RemovalsAt(index)}, {}) {}
 
 ComPtr<CQVRow> CQVSheet::Rows(int first, int last) const {
   return MakeCom<CQVRow>(Address(), LineRun{first, last});

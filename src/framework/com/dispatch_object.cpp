@@ -130,6 +130,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID reserved, LCID /*locale*/, WORD
   if (result) VariantInit(result);
   try {
     const DispatchHandler& handler = HandlerFor(*member, isPut);
+    CheckUsable();
     handler.thunk(handler.function, object, Arrange(arguments, handler, isPut).data(), result);
     return S_OK;
   } catch (const detail::BadArgument& bad) {

@@ -22,6 +22,9 @@ class DispatchObject : public ComObject<IDispatch> {
   // An override reads `return kMembers.For(*this);`.
   virtual BoundMembers Members() = 0;
 
+  // Throws when the object no longer stands for anything, before any member runs.
+  virtual void CheckUsable() const {}
+
   // The object's dispatch interface in the type library; IID_NULL when it has none.
   virtual IID DispatchInterfaceId() const { return IID_NULL; }
 

@@ -1,5 +1,6 @@
 #include "framework/com/dispatch_parameter.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -23,9 +24,36 @@ VARIANT& ValueOf(const CallArgument& argument) {
   return *value;
 }
 
+bool IsWholeNumberType(VARTYPE type) {
+  switch (type) {
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsNaN(const VARIANT& value) {
+  if (value.vt == VT_R4) return std::isnan(value.fltVal);
+  if (value.vt == VT_R8 || value.vt == VT_DATE) return std::isnan(value.dblVal);
+  return false;
+}
+
 Variant Converted(const CallArgument& argument, VARTYPE type) {
+  VARIANT& given = ValueOf(argument);
+  // The system turns NaN into some number, where it refuses an infinity.
+  if (IsWholeNumberType(type) && IsNaN(given)) Check(DISP_E_OVERFLOW, argument);
   Variant converted;
-  Check(VariantChangeType(&converted, &ValueOf(argument), 0, type), argument);
+  Check(VariantChangeType(&converted, &given, 0, type), argument);
   return converted;
 }
 
