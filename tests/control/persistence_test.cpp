@@ -302,7 +302,10 @@ TEST_F(PersistenceTest, APathWithANulInItIsRefused) {
   Fill();
   EXPECT_EQ(ErrorOf([&] { grid.Call("SaveGridSettings", false, path); }),
             HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
-  EXPECT_EQ(grid.Call("Sheet", 0).Call("Export", path, ";", "|", true, true, true, true, false), 0);
+  EXPECT_EQ(ErrorOf([&] {
+              grid.Call("Sheet", 0).Call("Export", path, ";", "|", true, true, true, true, false);
+            }),
+            HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
   EXPECT_THAT(folder.Files(), testing::IsEmpty());
 
   SavedFile();
@@ -311,14 +314,17 @@ TEST_F(PersistenceTest, APathWithANulInItIsRefused) {
   EXPECT_EQ(ErrorOf([&] { grid.Call("LoadGridSettings", path); }),
             HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
   EXPECT_EQ(
-      grid.Call("Sheet", 0).Call("Import", path, ";", "|", false, false, false, false, 1, 0, 0), 0);
+      ErrorOf([&] {
+        grid.Call("Sheet", 0).Call("Import", path, ";", "|", false, false, false, false, 1, 0, 0);
+      }),
+      HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
   EXPECT_EQ(grid.Get("NumSheets"), 1);
   EXPECT_EQ(grid.Get("Rows"), 2);
   grid.Put("PropertyFile", path);
   PumpMessages();
   EXPECT_EQ(grid.Get("NumSheets"), 1);
-  // Import and Export report by their result alone.
-  EXPECT_EQ(messages.Take().size(), 3U);
+  // Each member tells the user, the property file too.
+  EXPECT_EQ(messages.Take().size(), 5U);
 }
 
 TEST_F(PersistenceTest, ASettingsFileLoadedAndSavedAgainByAnotherControlKeepsItsBytes) {
