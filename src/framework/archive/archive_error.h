@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace qv {
 
@@ -14,7 +15,14 @@ class ArchiveException : public std::runtime_error {
 // A file could not be opened, read or written.
 class FileException : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  FileException(const std::string& what, unsigned long systemError)
+      : std::runtime_error(what), systemError_(systemError) {}
+
+  // The Windows error code, such as ERROR_FILE_NOT_FOUND, that tells the user why.
+  unsigned long SystemError() const { return systemError_; }
+
+ private:
+  unsigned long systemError_;
 };
 
 }  // namespace qv

@@ -38,7 +38,8 @@ bool NamesDevice(std::string_view path) {
 }
 
 [[noreturn]] void ThrowFileError(const char* what, const std::string& path) {
-  throw FileException(what + path);
+  const DWORD error = GetLastError();
+  throw FileException(what + path, error);
 }
 
 KernelHandle Open(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
@@ -109,12 +110,12 @@ bool IsOpenablePath(const std::string& path) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-  if (!IsOpenablePath(path)) ThrowFileError("Cannot open ", path);
+  if (!IsOpenablePath(path)) throw FileException("Cannot open " + path, ERROR_BAD_PATHNAME);
   const KernelHandle file =
       Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
   LARGE_INTEGER size{};
   if (!file || !GetFileSizeEx(file.Get(), &size)) ThrowFileError("Cannot open ", path);
-  if (size.QuadPart > INT32_MAX) ThrowFileError("Cannot read ", path);
+  if (size.QuadPart > INT32_MAX) throw FileException("Cannot read " + path, ERROR_FILE_TOO_LARGE);
 
   std::vector<std::uint8_t> bytes(size.LowPart);
   for (std::size_t done = 0; done < bytes.size();) {
@@ -122,7 +123,7 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
     if (!ReadFile(file.Get(), &bytes[done], TransferSize(bytes.size() - done), &read, nullptr)) {
       ThrowFileError("Cannot read ", path);
     }
-    if (read == 0) ThrowFileError("Cannot read ", path);
+    if (read == 0) throw FileException("Cannot read " + path, ERROR_HANDLE_EOF);
     done += read;
   }
   return bytes;
