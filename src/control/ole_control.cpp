@@ -43,6 +43,7 @@ void CQVOleControl::InitNewControl() {
   properties_.storedShowTabs = false;
   RegisterCellTypes();
   SetDefaultProperties();
+  newControl_ = {settings_, Template()};
 }
 
 void CQVOleControl::SetDefaultProperties() {
@@ -157,6 +158,16 @@ void CQVOleControl::OnResetState() {
   DeleteModel();
   persistence_.Reset();
   lastPicture_.reset();
+  // The exchange below keeps what it finds nothing stored for, so the old form's settings go first.
+  // They are those that the control had when it was made, which no window had measured yet.
+  properties_ = {};
+  properties_.storedShowTabs = false;
+  SetShowTabs(true, false);
+  ClearCellTypeMappings();
+  CQVOleControl::InitCellTypes();
+  settings_ = newControl_.settings;
+  ForgetLineIndex();
+  Template() = newControl_.defaults;
   OleControl::OnResetState();
   if (Hwnd()) ShowModel();
 }

@@ -1,5 +1,6 @@
 // Saving a control and its data model, and getting them back.
 #include <gmock/gmock.h>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "control/archive_block.h"
@@ -88,6 +89,12 @@ class PersistenceTest : public ControlTest {
 
   static PropertyBag& BagOf(const SavedState& state) {
     return *std::get<ComPtr<PropertyBag>>(state);
+  }
+
+  static std::map<std::string, std::string> TextsOf(const SavedState& state) {
+    std::map<std::string, std::string> texts;
+    for (const auto& [name, value] : BagOf(state).values) texts[name] = value.ToString();
+    return texts;
   }
 
   test::TempFolder folder;
@@ -191,6 +198,33 @@ TEST_F(PersistenceTest, NamedPropertiesCountOnlyWhereThereIsNoModel) {
   EXPECT_EQ(loaded(), "2 2 3");
   values.erase("GridSettings");
   EXPECT_EQ(loaded(), "12 2 1");
+}
+
+// A container may reuse a control for another form: InitNew forgets all of the old one.
+TEST_F(PersistenceTest, InitNewOnAUsedControlGivesItANewControlsState) {
+  constexpr std::string_view kNamed = R"(
+Result = Grid.Rows & " " & Grid.Columns & " " & Grid.GridLines & " " & Grid.AddRow & " " & _
+  Grid.HeaderCellColor & " " & Grid.DockedRows & " " & Grid.ScrollBars & " " & _
+  Grid.OLEDragMode & " " & Grid.OLEDropMode & " " & Grid.WantOnGetCellText & " " & _
+  Grid.ShowTabs & " " & Grid.NumSheets & " [" & Grid.GetCellText(1, 1, 0) & "]")";
+  constexpr std::string_view kUse = R"(
+Grid.Rows = 9: Grid.GridLines = False: Grid.AddRow = True: Grid.HeaderCellColor = &HFF&
+Grid.DockedRows = 1: Grid.ScrollBars = 1: Grid.OLEDragMode = 0: Grid.OLEDropMode = 0
+Grid.WantOnGetCellText = True: Grid.ShowTabs = True: Grid.InsertNewSheet 1, "Notes"
+Grid.SetCellText 1, 1, 0, "typed")";
+  for (const Build build : kBothBuilds) {
+    for (const bool userMode : {true, false}) {
+      SCOPED_TRACE(NameOf(build) + (userMode ? " in user mode" : " in design mode"));
+      grid.Open({.build = build, .userMode = userMode});
+      const std::string fresh = grid.RunScript(kNamed).Text();
+      const SavedState freshBag = grid.Save(Medium::kPropertyBag);
+      grid.RunScript(kUse);
+      ASSERT_NE(grid.RunScript(kNamed).Text(), fresh);
+      grid.Load({});
+      EXPECT_EQ(grid.RunScript(kNamed).Text(), fresh);
+      EXPECT_EQ(TextsOf(grid.Save(Medium::kPropertyBag)), TextsOf(freshBag));
+    }
+  }
 }
 
 TEST_F(PersistenceTest, ADamagedBlobFailsTheLoadAndChangesNothing) {
