@@ -20,6 +20,13 @@ constexpr const char* kPropertyFile = "PropertyFile";
 constexpr const char* kGridSettings = "GridSettings";
 constexpr const char* kLoadFailed = "Error loading grid settings";
 
+// FNV-1a over the bytes: a fingerprint to compare, not a check against tampering.
+std::uint64_t Fingerprint(ByteView bytes) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ULL;
+  return hash ^ bytes.size();
+}
+
 // A container may hand back numbers that somebody has typed.
 void RaiseToZero(PerAxis<int>& counts) {
   for (const Axis axis : kAxes) counts[axis] = std::max(0, counts[axis]);
@@ -142,6 +149,21 @@ Bytes GridPersistence::WriteModel() {
 
 void GridPersistence::SaveSettingsBlob() {
   if (control_.DataSource()) blob_ = ArchiveToGlobal(WriteModel());
+}
+
+void GridPersistence::NoteCleanModel() {
+  cleanModel_.reset();
+  if (control_.DataSource()) cleanModel_ = Fingerprint(WriteModel());
+}
+
+void GridPersistence::NoteCleanModelIfUnknown() {
+  if (!cleanModel_) NoteCleanModel();
+}
+
+// Writes the model as a save would; a container asks this seldom, before it saves or closes.
+bool GridPersistence::ModelChangedSinceClean() {
+  if (!control_.DataSource()) return false;
+  return !cleanModel_ || Fingerprint(WriteModel()) != *cleanModel_;
 }
 
 void GridPersistence::Show(std::unique_ptr<CQVDataSource> model) {

@@ -3,7 +3,9 @@
 // becomes a new model first, so a failure leaves the old one as it was.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/archive/archive.h"
@@ -45,6 +47,13 @@ class GridPersistence {
   // saved from here on holds those and not whatever the model was made with.
   void SaveSettingsBlob();
 
+  // What the model would be saved as, taken when the control is clean, to tell later whether it
+  // has changed. A change to the model, whatever member made it, changes those bytes.
+  void NoteCleanModel();
+  // Takes it now when there was no model at the last clean point.
+  void NoteCleanModelIfUnknown();
+  bool ModelChangedSinceClean();
+
  private:
   void ExchangeNamedProperties(PropertyExchange& exchange);
   void ExchangeSettingsBlob(PropertyExchange& exchange);
@@ -55,6 +64,7 @@ class GridPersistence {
 
   CQVOleControl& control_;
   GlobalMemory blob_;
+  std::optional<std::uint64_t> cleanModel_;
   DataPathLoader propertyFile_;
 };
 

@@ -132,6 +132,8 @@ void CQVOleControl::HandleCreate() {
   dragDrop_.RegisterDropTarget();
   ShowModel();
   persistence_.SaveSettingsBlob();
+  // A control that was clean before it had a model is clean with the one it shows.
+  if (!IsModified()) persistence_.NoteCleanModelIfUnknown();
 }
 
 void CQVOleControl::HandleDestroy() {

@@ -137,6 +137,8 @@ class CQVOleControl : public OleControl, public CQVGrid {
   void OnDraw(HDC dc, const RECT& bounds) override;
   void OnAmbientPropertyChange(DISPID property) override;
   void OnResetState() override;
+  bool HasUnsavedChanges() override { return persistence_.ModelChangedSinceClean(); }
+  void OnMarkedClean() override { persistence_.NoteCleanModel(); }
   void DoPropExchange(PropertyExchange& exchange) override;
   // control_properties.cpp
   void OnBackColorChanged() override;

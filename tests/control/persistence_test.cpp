@@ -1,7 +1,7 @@
 // Saving a control and its data model, and getting them back.
 #include <gmock/gmock.h>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "control/archive_block.h"
 #include "framework/archive/file.h"
@@ -224,6 +224,40 @@ Grid.SetCellText 1, 1, 0, "typed")";
       EXPECT_EQ(grid.RunScript(kNamed).Text(), fresh);
       EXPECT_EQ(TextsOf(grid.Save(Medium::kPropertyBag)), TextsOf(freshBag));
     }
+  }
+}
+
+// A container saves only a control that says it is dirty, so every change that a save would write
+// has to say so, whichever member made it.
+TEST_F(PersistenceTest, EveryChangeThatASaveWritesMakesTheControlDirty) {
+  constexpr std::string_view kPrepare = R"(
+Grid.Rows = 4: Grid.Columns = 3: Grid.SetCellText 2, 1, 0, "b": Grid.SetCellText 1, 1, 0, "a"
+Grid.InsertNewSheet 1, "Second": Grid.ActivateSheet 0)";
+  const char* changes[] = {
+      R"(Grid.SetCellText 1, 2, 0, "typed")",
+      R"(Grid.Sheet(0).Column(2).Format = "0.00")",
+      R"(Grid.InsertNewSheet 1, "Notes")",
+      R"(Grid.RemoveSheet 1)",
+      R"(Grid.Sheet(0).SheetName = "First")",
+      R"(Grid.OLEDragMode = 0)",
+      R"(Grid.OLEDropMode = 1)",
+  };
+  for (const Build build : kBothBuilds) {
+    for (const char* change : changes) {
+      SCOPED_TRACE(NameOf(build) + ": " + change);
+      grid.Open({.build = build});
+      grid.RunScript(kPrepare);
+      const SavedState before = grid.Save();
+      ASSERT_FALSE(grid.Site().IsDirty());
+      grid.RunScript(change);
+      EXPECT_TRUE(grid.Site().IsDirty());
+      EXPECT_NE(grid.Save(), before) << "the change is not saved at all";
+    }
+    // Neither loading nor showing what was loaded is a change.
+    grid.Open({.build = build, .activate = false, .state = grid.Save()});
+    EXPECT_FALSE(grid.Site().IsDirty());
+    grid.Open({.build = build, .state = grid.Save()});
+    EXPECT_FALSE(grid.Site().IsDirty());
   }
 }
 
