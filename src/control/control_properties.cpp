@@ -220,6 +220,7 @@ void SetDefaultCellID(Control& control, int id) {
 void SetPropertyFile(Control& control, const std::string& path) {
   control.Properties().propertyFile = path;
   control.SetModified();
+  control.Persistence().DropStandIn();
   control.Persistence().OpenPropertyFile();
 }
 

@@ -490,6 +490,27 @@ TEST_F(PersistenceTest, PropertyFileTakesThePlaceOfTheStoredModel) {
   EXPECT_EQ(Sheets(), saved);
 }
 
+// The form carries the grid too, and that copy is all there is when the file has gone.
+TEST_F(PersistenceTest, AFormWhosePropertyFileIsGoneShowsItsOwnCopyAndSavesItAgain) {
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    grid.Open({.build = build});
+    const std::vector<Sheet> saved = Fill();
+    SavedFile();
+    grid.Put("PropertyFile", path);
+    ASSERT_TRUE(PumpUntil([&] { return !grid.TakeEvents("ReadyStateChange").empty(); }));
+    const SavedState state = grid.Save(Medium::kPropertyBag);
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+    grid.Open({.build = build, .state = state});
+    ASSERT_TRUE(PumpUntil([&] { return messages.Count() > 0; }));
+    EXPECT_THAT(messages.Take(), ElementsAre(testing::StartsWith("Error loading grid settings")));
+    EXPECT_EQ(Sheets(), saved);
+    const SavedState again = grid.Save(Medium::kPropertyBag);
+    EXPECT_EQ(BagOf(again).values["GridSettings"].ToString(),
+              BagOf(state).values["GridSettings"].ToString());
+  }
+}
+
 TEST_F(PersistenceTest, APropertyFileThatIsNoUseChangesNothingAndIsTold) {
   const Bytes archive = SavedFile();
   WriteFileBytes(folder.Path("empty"), {});
