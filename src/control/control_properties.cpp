@@ -138,6 +138,7 @@ auto OwnMode(MemberName name, Mode ControlProperties::*mode) {
       name, [mode](Control& control) { return static_cast<int>(control.Properties().*mode); },
       [mode](Control& control, int value) {
         control.Properties().*mode = static_cast<Mode>(value);
+        control.SetModified();
       });
 }
 
@@ -219,6 +220,7 @@ void SetDefaultCellID(Control& control, int id) {
 void SetPropertyFile(Control& control, const std::string& path) {
   control.Properties().propertyFile = path;
   control.SetModified();
+  control.Persistence().DropStandIn();
   control.Persistence().OpenPropertyFile();
 }
 

@@ -20,6 +20,13 @@ constexpr const char* kPropertyFile = "PropertyFile";
 constexpr const char* kGridSettings = "GridSettings";
 constexpr const char* kLoadFailed = "Error loading grid settings";
 
+// FNV-1a over the bytes: a fingerprint to compare, not a check against tampering.
+std::uint64_t Fingerprint(ByteView bytes) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ULL;
+  return hash ^ bytes.size();
+}
+
 // A container may hand back numbers that somebody has typed.
 void RaiseToZero(PerAxis<int>& counts) {
   for (const Axis axis : kAxes) counts[axis] = std::max(0, counts[axis]);
@@ -105,15 +112,37 @@ void GridPersistence::ExchangeNamedProperties(PropertyExchange& exchange) {
   RaiseToZero(record.docked);
 }
 
-// A blob that was passed over for PropertyFile is kept, to be saved again if the file never comes.
+// A blob that was passed over for PropertyFile is kept, and shown if the file cannot be read.
 void GridPersistence::ExchangeSettingsBlob(PropertyExchange& exchange) {
   std::vector<std::byte> contents;
   if (!exchange.IsLoading()) {
     SaveSettingsBlob();
     if (const auto archive = ArchiveFromGlobal(blob_.Get())) contents = WithLength(*archive);
   }
+  if (exchange.IsLoading()) blobStandsIn_ = false;
   if (!exchange.Blob(kGridSettings, contents) || !exchange.IsLoading()) return;
-  if (const auto archive = ArchiveIn(contents)) blob_ = ArchiveToGlobal(*archive);
+  if (const auto archive = ArchiveIn(contents)) {
+    blob_ = ArchiveToGlobal(*archive);
+    blobStandsIn_ = !control_.Properties().propertyFile.empty();
+  }
+}
+
+// The form's own copy of the grid takes the place of a file that failed, so that the form neither
+// opens empty nor loses its copy at the next save.
+void GridPersistence::ShowStandIn() {
+  if (!std::exchange(blobStandsIn_, false)) return;
+  const std::optional<Bytes> archive = ArchiveFromGlobal(blob_.Get());
+  if (!archive) return;
+  std::unique_ptr<CQVDataSource> model;
+  try {
+    model = ReadDataModel(*archive);
+  } catch (...) {
+    return;  // It was read once already; a copy that fails now leaves the grid as it is.
+  }
+  control_.Template() = model->GridSettings();
+  control_.ReplaceModel(std::move(model), /*activate=*/control_.Hwnd() != nullptr);
+  control_.InvalidateControl();
+  if (!control_.IsModified()) NoteCleanModel();
 }
 
 void GridPersistence::ExchangeScrollBars(PropertyExchange& exchange, bool modelFollows) {
@@ -132,6 +161,7 @@ void GridPersistence::ExchangeScrollBars(PropertyExchange& exchange, bool modelF
 void GridPersistence::Reset() {
   propertyFile_.Cancel();
   blob_ = {};
+  blobStandsIn_ = false;
 }
 
 Bytes GridPersistence::WriteModel() {
@@ -142,6 +172,21 @@ Bytes GridPersistence::WriteModel() {
 
 void GridPersistence::SaveSettingsBlob() {
   if (control_.DataSource()) blob_ = ArchiveToGlobal(WriteModel());
+}
+
+void GridPersistence::NoteCleanModel() {
+  cleanModel_.reset();
+  if (control_.DataSource()) cleanModel_ = Fingerprint(WriteModel());
+}
+
+void GridPersistence::NoteCleanModelIfUnknown() {
+  if (!cleanModel_) NoteCleanModel();
+}
+
+// Writes the model as a save would; a container asks this seldom, before it saves or closes.
+bool GridPersistence::ModelChangedSinceClean() {
+  if (!control_.DataSource()) return false;
+  return !cleanModel_ || Fingerprint(WriteModel()) != *cleanModel_;
 }
 
 void GridPersistence::Show(std::unique_ptr<CQVDataSource> model) {
@@ -210,7 +255,7 @@ void GridPersistence::OpenPropertyFile() {
     } catch (...) {
       TellFailure(control_.Hwnd(), kLoadFailed);
     }
-    return;
+    return ShowStandIn();
   }
   propertyFile_.Open(
       control_.Container().Site().Get(), path,
@@ -222,6 +267,7 @@ void GridPersistence::OpenPropertyFile() {
         } catch (...) {
           TellFailure(control_.Hwnd(), kLoadFailed);
         }
+        ShowStandIn();
       });
 }
 
@@ -233,8 +279,9 @@ void GridPersistence::OnDataAvailable(ByteView contents) {
     model = ReadDataModel(contents);
   } catch (...) {
     TellFailure(control_.Hwnd(), kLoadFailed);
-    return;
+    return ShowStandIn();
   }
+  blobStandsIn_ = false;
   Show(std::move(model));
   control_.SetReadyState(READYSTATE_COMPLETE);
 }

@@ -3,7 +3,9 @@
 // becomes a new model first, so a failure leaves the old one as it was.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/archive/archive.h"
@@ -38,12 +40,21 @@ class GridPersistence {
   void SaveGridSettings(const std::string& path);
   void LoadGridSettings(const std::string& path);
 
-  // Starts loading the file that PropertyFile names, if any.
+  // Starts loading the file that PropertyFile names, if any. After a load, the stored blob stands
+  // in for a file that cannot be read; after a put, nothing does.
   void OpenPropertyFile();
+  void DropStandIn() { blobStandsIn_ = false; }
 
   // Writes the model into the blob, with the control's settings for new sheets, so that what is
   // saved from here on holds those and not whatever the model was made with.
   void SaveSettingsBlob();
+
+  // What the model would be saved as, taken when the control is clean, to tell later whether it
+  // has changed. A change to the model, whatever member made it, changes those bytes.
+  void NoteCleanModel();
+  // Takes it now when there was no model at the last clean point.
+  void NoteCleanModelIfUnknown();
+  bool ModelChangedSinceClean();
 
  private:
   void ExchangeNamedProperties(PropertyExchange& exchange);
@@ -52,9 +63,13 @@ class GridPersistence {
   Bytes WriteModel();
   void Show(std::unique_ptr<CQVDataSource> model);
   void OnDataAvailable(ByteView contents);
+  void ShowStandIn();
 
   CQVOleControl& control_;
   GlobalMemory blob_;
+  std::optional<std::uint64_t> cleanModel_;
+  // The blob was loaded in place of PropertyFile's model, and is still the one to fall back on.
+  bool blobStandsIn_ = false;
   DataPathLoader propertyFile_;
 };
 

@@ -43,6 +43,7 @@ void CQVOleControl::InitNewControl() {
   properties_.storedShowTabs = false;
   RegisterCellTypes();
   SetDefaultProperties();
+  newControl_ = {settings_, Template()};
 }
 
 void CQVOleControl::SetDefaultProperties() {
@@ -131,6 +132,8 @@ void CQVOleControl::HandleCreate() {
   dragDrop_.RegisterDropTarget();
   ShowModel();
   persistence_.SaveSettingsBlob();
+  // A control that was clean before it had a model is clean with the one it shows.
+  if (!IsModified()) persistence_.NoteCleanModelIfUnknown();
 }
 
 void CQVOleControl::HandleDestroy() {
@@ -157,6 +160,16 @@ void CQVOleControl::OnResetState() {
   DeleteModel();
   persistence_.Reset();
   lastPicture_.reset();
+  // The exchange below keeps what it finds nothing stored for, so the old form's settings go first.
+  // They are those that the control had when it was made, which no window had measured yet.
+  properties_ = {};
+  properties_.storedShowTabs = false;
+  SetShowTabs(true, false);
+  ClearCellTypeMappings();
+  CQVOleControl::InitCellTypes();
+  settings_ = newControl_.settings;
+  ForgetLineIndex();
+  Template() = newControl_.defaults;
   OleControl::OnResetState();
   if (Hwnd()) ShowModel();
 }

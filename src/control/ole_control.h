@@ -137,6 +137,8 @@ class CQVOleControl : public OleControl, public CQVGrid {
   void OnDraw(HDC dc, const RECT& bounds) override;
   void OnAmbientPropertyChange(DISPID property) override;
   void OnResetState() override;
+  bool HasUnsavedChanges() override { return persistence_.ModelChangedSinceClean(); }
+  void OnMarkedClean() override { persistence_.NoteCleanModel(); }
   void DoPropExchange(PropertyExchange& exchange) override;
   // control_properties.cpp
   void OnBackColorChanged() override;
@@ -223,6 +225,11 @@ class CQVOleControl : public OleControl, public CQVGrid {
   int FillCacheFromHost(int highWaterMark, int sheet);
 
   ControlProperties properties_;
+  // What InitNewControl left, for InitNew on a control that has been used.
+  struct {
+    CQVGridSettings settings;
+    CQVGridSettings defaults;
+  } newControl_;
   std::shared_ptr<CQVGrid> link_{this, [](CQVGrid* /*notOwned*/) {}};
   std::unique_ptr<CQVDataSource> model_;
   // Sources that a handler has replaced, perhaps while their own code was waiting for it.

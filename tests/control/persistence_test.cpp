@@ -1,6 +1,7 @@
 // Saving a control and its data model, and getting them back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "control/archive_block.h"
 #include "framework/archive/file.h"
@@ -88,6 +89,12 @@ class PersistenceTest : public ControlTest {
 
   static PropertyBag& BagOf(const SavedState& state) {
     return *std::get<ComPtr<PropertyBag>>(state);
+  }
+
+  static std::map<std::string, std::string> TextsOf(const SavedState& state) {
+    std::map<std::string, std::string> texts;
+    for (const auto& [name, value] : BagOf(state).values) texts[name] = value.ToString();
+    return texts;
   }
 
   test::TempFolder folder;
@@ -191,6 +198,67 @@ TEST_F(PersistenceTest, NamedPropertiesCountOnlyWhereThereIsNoModel) {
   EXPECT_EQ(loaded(), "2 2 3");
   values.erase("GridSettings");
   EXPECT_EQ(loaded(), "12 2 1");
+}
+
+// A container may reuse a control for another form: InitNew forgets all of the old one.
+TEST_F(PersistenceTest, InitNewOnAUsedControlGivesItANewControlsState) {
+  constexpr std::string_view kNamed = R"(
+Result = Grid.Rows & " " & Grid.Columns & " " & Grid.GridLines & " " & Grid.AddRow & " " & _
+  Grid.HeaderCellColor & " " & Grid.DockedRows & " " & Grid.ScrollBars & " " & _
+  Grid.OLEDragMode & " " & Grid.OLEDropMode & " " & Grid.WantOnGetCellText & " " & _
+  Grid.ShowTabs & " " & Grid.NumSheets & " [" & Grid.GetCellText(1, 1, 0) & "]")";
+  constexpr std::string_view kUse = R"(
+Grid.Rows = 9: Grid.GridLines = False: Grid.AddRow = True: Grid.HeaderCellColor = &HFF&
+Grid.DockedRows = 1: Grid.ScrollBars = 1: Grid.OLEDragMode = 0: Grid.OLEDropMode = 0
+Grid.WantOnGetCellText = True: Grid.ShowTabs = True: Grid.InsertNewSheet 1, "Notes"
+Grid.SetCellText 1, 1, 0, "typed")";
+  for (const Build build : kBothBuilds) {
+    for (const bool userMode : {true, false}) {
+      SCOPED_TRACE(NameOf(build) + (userMode ? " in user mode" : " in design mode"));
+      grid.Open({.build = build, .userMode = userMode});
+      const std::string fresh = grid.RunScript(kNamed).Text();
+      const SavedState freshBag = grid.Save(Medium::kPropertyBag);
+      grid.RunScript(kUse);
+      ASSERT_NE(grid.RunScript(kNamed).Text(), fresh);
+      grid.Load({});
+      EXPECT_EQ(grid.RunScript(kNamed).Text(), fresh);
+      EXPECT_EQ(TextsOf(grid.Save(Medium::kPropertyBag)), TextsOf(freshBag));
+    }
+  }
+}
+
+// A container saves only a control that says it is dirty, so every change that a save would write
+// has to say so, whichever member made it.
+TEST_F(PersistenceTest, EveryChangeThatASaveWritesMakesTheControlDirty) {
+  constexpr std::string_view kPrepare = R"(
+Grid.Rows = 4: Grid.Columns = 3: Grid.SetCellText 2, 1, 0, "b": Grid.SetCellText 1, 1, 0, "a"
+Grid.InsertNewSheet 1, "Second": Grid.ActivateSheet 0)";
+  const char* changes[] = {
+      R"(Grid.SetCellText 1, 2, 0, "typed")",
+      R"(Grid.Sheet(0).Column(2).Format = "0.00")",
+      R"(Grid.InsertNewSheet 1, "Notes")",
+      R"(Grid.RemoveSheet 1)",
+      R"(Grid.Sheet(0).SheetName = "First")",
+      R"(Grid.OLEDragMode = 0)",
+      R"(Grid.OLEDropMode = 1)",
+  };
+  for (const Build build : kBothBuilds) {
+    for (const char* change : changes) {
+      SCOPED_TRACE(NameOf(build) + ": " + change);
+      grid.Open({.build = build});
+      grid.RunScript(kPrepare);
+      const SavedState before = grid.Save();
+      ASSERT_FALSE(grid.Site().IsDirty());
+      grid.RunScript(change);
+      EXPECT_TRUE(grid.Site().IsDirty());
+      EXPECT_NE(grid.Save(), before) << "the change is not saved at all";
+    }
+    // Neither loading nor showing what was loaded is a change.
+    grid.Open({.build = build, .activate = false, .state = grid.Save()});
+    EXPECT_FALSE(grid.Site().IsDirty());
+    grid.Open({.build = build, .state = grid.Save()});
+    EXPECT_FALSE(grid.Site().IsDirty());
+  }
 }
 
 TEST_F(PersistenceTest, ADamagedBlobFailsTheLoadAndChangesNothing) {
@@ -426,6 +494,27 @@ TEST_F(PersistenceTest, PropertyFileTakesThePlaceOfTheStoredModel) {
   grid.Put("PropertyFile", "");
   grid.Reload();
   EXPECT_EQ(Sheets(), saved);
+}
+
+// The form carries the grid too, and that copy is all there is when the file has gone.
+TEST_F(PersistenceTest, AFormWhosePropertyFileIsGoneShowsItsOwnCopyAndSavesItAgain) {
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    grid.Open({.build = build});
+    const std::vector<Sheet> saved = Fill();
+    SavedFile();
+    grid.Put("PropertyFile", path);
+    ASSERT_TRUE(PumpUntil([&] { return !grid.TakeEvents("ReadyStateChange").empty(); }));
+    const SavedState state = grid.Save(Medium::kPropertyBag);
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+    grid.Open({.build = build, .state = state});
+    ASSERT_TRUE(PumpUntil([&] { return messages.Count() > 0; }));
+    EXPECT_THAT(messages.Take(), ElementsAre(testing::StartsWith("Error loading grid settings")));
+    EXPECT_EQ(Sheets(), saved);
+    const SavedState again = grid.Save(Medium::kPropertyBag);
+    EXPECT_EQ(BagOf(again).values["GridSettings"].ToString(),
+              BagOf(state).values["GridSettings"].ToString());
+  }
 }
 
 TEST_F(PersistenceTest, APropertyFileThatIsNoUseChangesNothingAndIsTold) {

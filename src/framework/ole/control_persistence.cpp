@@ -49,7 +49,7 @@ HRESULT ControlPersistence::RunLoad(const std::function<void()>& load) {
     return ReportLoadFailure();
   }
   return GuardCom([&] {
-    control_.modified_ = false;
+    control_.MarkClean();
     control_.NotifyChanged(DISPID_UNKNOWN);
     control_.InvalidateControl();
   });
@@ -67,7 +67,7 @@ HRESULT ControlPersistence::RunSave(bool clearDirty, const std::function<void()>
   const ComPtr<OleControl> alive(&control_);
   return GuardCom([&] {
     save();
-    if (clearDirty) control_.modified_ = false;
+    if (clearDirty) control_.MarkClean();
   });
 }
 
@@ -77,7 +77,14 @@ HRESULT ControlPersistence::GetClassID(CLSID* id) {
   return S_OK;
 }
 
-HRESULT ControlPersistence::IsDirty() { return control_.modified_ ? S_OK : S_FALSE; }
+HRESULT ControlPersistence::IsDirty() {
+  if (control_.modified_) return S_OK;
+  const ComPtr<OleControl> alive(&control_);
+  bool changed = true;  // A control that cannot tell had better be saved.
+  GuardCom([&] { changed = control_.HasUnsavedChanges(); });
+  if (changed) control_.modified_ = true;
+  return changed ? S_OK : S_FALSE;
+}
 
 HRESULT ControlPersistence::InitNew() {
   return RunLoad([&] { control_.OnResetState(); });
@@ -115,7 +122,7 @@ HRESULT ControlPersistence::Save(IStorage* storage, BOOL sameAsLoad) {
 }
 
 HRESULT ControlPersistence::SaveCompleted(IStorage* storage) {
-  if (storage) control_.modified_ = false;
+  if (storage) GuardCom([&] { control_.MarkClean(); });
   control_.parts_->embedding.NotifySaved();
   return S_OK;
 }

@@ -116,6 +116,11 @@ void OleControl::DoPropExchange(PropertyExchange& exchange) {
   stock_.Exchange(exchange);
 }
 
+void OleControl::MarkClean() {
+  modified_ = false;
+  OnMarkedClean();
+}
+
 void OleControl::OnResetState() {
   ResetProperties([this](PropertyExchange& exchange) { DoPropExchange(exchange); });
 }

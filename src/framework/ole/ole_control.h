@@ -50,6 +50,7 @@ class OleControl : public DispatchObject, public Window {
   // Has the control drawn again, by its window or by the container.
   void InvalidateControl();
   void SetModified() { modified_ = true; }
+  bool IsModified() const { return modified_; }
 
   READYSTATE ReadyState() const { return readyState_; }
   // A change fires ReadyStateChange.
@@ -101,6 +102,11 @@ class OleControl : public DispatchObject, public Window {
   virtual void DoPropExchange(PropertyExchange& exchange);
   // Makes this a new control, by a property exchange that finds nothing stored.
   virtual void OnResetState();
+  // Whether what the next save writes has changed in a way that did not set the modified flag.
+  // Asked only while the flag is clear, from the last save or load on.
+  virtual bool HasUnsavedChanges() { return false; }
+  // The container has just saved or loaded the control, which is clean now.
+  virtual void OnMarkedClean() {}
 
   // A host has set a stock property. Loading does not call these.
   virtual void OnBackColorChanged() { InvalidateControl(); }
@@ -122,6 +128,7 @@ class OleControl : public DispatchObject, public Window {
   friend class StockProperties;
   struct Parts;
 
+  void MarkClean();
   // Record a size, without telling the container or touching the window.
   void StoreExtent(SIZE himetric);
   void StoreSize(SIZE pixels);
