@@ -42,6 +42,16 @@ TEST_F(DaoTest, ASheetThatIsNotShownKeepsItsRowsToItself) {
   ExpectAHiddenSheetKeepsItsRows([&](const Value& request) { Name(request, "t"); });
 }
 
+TEST_F(DaoTest, ALoadedWorkbookActsOnTheTablesOfSheetsNotShown) {
+  db.Run(InsertNumbered("t", 5));
+  db.Run("CREATE TABLE u(id INTEGER PRIMARY KEY, name TEXT)");
+  db.Run("INSERT INTO u SELECT id, 'p' || id FROM t");
+  ExpectALoadedWorkbookActsOnTheTablesOfSheetsNotShown(
+      Build::kDao, folder.Path("book.qvg"),
+      [&](const Value& request, const std::string& table) { Name(request, table); },
+      [&](const std::string& sql) { return db.Show(sql); });
+}
+
 TEST_F(DaoTest, ColumnsTakeTheWidthsOfTheirOwnFields) {
   db.Run(InsertNumbered("t", 2));
   Bind("t");

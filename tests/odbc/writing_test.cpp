@@ -516,6 +516,16 @@ TEST_P(OdbcWriting, ADeletionThatFailsHalfwayRemovesOnlyTheRowsThatWent) {
   EXPECT_EQ(db.Show("SELECT id FROM t ORDER BY id"), "1 3 4");
 }
 
+TEST_P(OdbcWriting, ALoadedWorkbookActsOnTheTablesOfSheetsNotShown) {
+  MakeNumbered(5);
+  db.Run("CREATE TABLE u(id INTEGER PRIMARY KEY, name VARCHAR(12))");
+  db.Run("INSERT INTO u SELECT id, 'p' || id FROM t");
+  ExpectALoadedWorkbookActsOnTheTablesOfSheetsNotShown(
+      Build::kOdbc, folder.Path("book.qvg"),
+      [&](const Value& request, const std::string& table) { Name(request, table); },
+      [&](const std::string& sql) { return db.Show(sql); });
+}
+
 TEST(OdbcUnboundTest, RowsAreDeletedInMemory) {
   const TestFrame window;
   const HostedControl grid(window, {.build = Build::kOdbc});
