@@ -1,4 +1,5 @@
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include "binding/dao/dao_data_source.h"
@@ -50,6 +51,23 @@ TEST_F(DaoTest, ALoadedWorkbookActsOnTheTablesOfSheetsNotShown) {
       Build::kDao, folder.Path("book.qvg"),
       [&](const Value& request, const std::string& table) { Name(request, table); },
       [&](const std::string& sql) { return db.Show(sql); });
+}
+
+// The engine reads the text it is given; a format's signs are no part of the number.
+TEST_F(DaoTest, ANumberColumnTakesTheNumberThatItsFormatShows) {
+  db.Run("CREATE TABLE c(id INTEGER PRIMARY KEY, credit DOUBLE)");
+  db.Run("INSERT INTO c VALUES (1, 110.25), (2, 147.25)");
+  Bind("c");
+  Sheet().Call("Column", 2).Put("Format", "$#,##0.00");
+  for (const auto& [row, key, typed] : {std::tuple{1, VK_END, "9"}, {2, VK_HOME, "1"}}) {
+    GoTo(row, 2);
+    PressKey(VK_F2);
+    PressKey(key);
+    TypeText(typed);
+    PressKey(VK_RETURN);
+    PumpMessages();
+  }
+  EXPECT_EQ(db.Show("SELECT credit FROM c ORDER BY id"), "110.259 1147.25");
 }
 
 TEST_F(DaoTest, ColumnsTakeTheWidthsOfTheirOwnFields) {
