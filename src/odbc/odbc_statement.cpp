@@ -126,9 +126,15 @@ void OdbcStatement::DescribeColumns() {
     name.resize(std::char_traits<char>::length(name.data()));
     // Some drivers cut a longer name short here, and say that it is as long as what they give.
     if (nameLength >= kUsualNameSize - 1) {
-      if (std::string whole = ColumnText(index, SQL_DESC_NAME); whole.size() > name.size()) {
-        name = std::move(whole);
+      std::string whole = ColumnText(index, SQL_DESC_NAME);
+      if (whole.size() <= name.size() && nameLength >= kUsualNameSize) {
+        whole.assign(static_cast<std::size_t>(nameLength) + 1, '\0');
+        const SQLRETURN described = SQLDescribeCol(
+            Handle(), NumberOf(index), OdbcText(whole.data()),
+            static_cast<SQLSMALLINT>(whole.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
+        whole.resize(SQL_SUCCEEDED(described) ? std::char_traits<char>::length(whole.data()) : 0);
       }
+      if (whole.size() > name.size()) name = std::move(whole);
     }
     const auto says = [&](SQLUSMALLINT attribute, SQLLEN expected) {
       SQLLEN value = 0;
