@@ -64,8 +64,27 @@ void DatabaseDataSource::OnSheetActivated(int sheet) {
   } else if (bound && !bound.records->IsOpen()) {
     Load(bound);
   }
-  if (bound.sheet->Owner() == this && !bound.sheet->GetRecordset()) {
-    CCellDataMap::OnSheetActivated(IndexOf(*bound.sheet));
+  if (bound.sheet->Owner() != this) return;
+  if (!bound.sheet->GetRecordset()) CCellDataMap::OnSheetActivated(IndexOf(*bound.sheet));
+  if (bound.sheet->Owner() == this && IsLoaded() && !std::exchange(loadedSheetsBound_, true)) {
+    BindLoadedSheets();
+  }
+}
+
+// The host may reach any sheet of a workbook that was read from a file, shown or not, and its
+// records must be there for it.
+void DatabaseDataSource::BindLoadedSheets() {
+  std::vector<std::shared_ptr<CSheet>> waiting;
+  for (int index = 0; index < GetSheetCount(); ++index) {
+    const BoundSheet bound = Bound(index);
+    if (bound.sheet && !bound && NamesRecordSource(bound.sheet->GetDatabaseRequest())) {
+      waiting.push_back(bound.sheet);
+    }
+  }
+  // A message box lets the host remove sheets, or this source: what is left is bound when shown.
+  for (const std::shared_ptr<CSheet>& sheet : waiting) {
+    if (sheet->Owner() != this) return;
+    if (!sheet->GetRecordset()) OnSheetActivated(IndexOf(*sheet));
   }
 }
 

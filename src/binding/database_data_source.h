@@ -86,6 +86,8 @@ class DatabaseDataSource : public CCellDataMap {
   class AddedRecord;
 
   void Bind(const std::shared_ptr<CSheet>& sheet);
+  // Those whose requests name records and that have not been shown yet.
+  void BindLoadedSheets();
   void Load(const BoundSheet& bound);
   // Deletions whose records have not been read again yet.
   struct HeldDeletions {
@@ -100,6 +102,7 @@ class DatabaseDataSource : public CCellDataMap {
   static void Requery(const BoundSheet& bound);
 
   int readAheadMargin_;
+  bool loadedSheetsBound_ = false;
   // Deletions may nest, when a host's handler deletes a selection inside another; the sheets are
   // read again when the outermost ends.
   std::vector<HeldDeletions> held_;

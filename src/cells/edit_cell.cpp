@@ -61,7 +61,12 @@ void CQVEditCell::PositionEditor() {
   PlaceEditor(AreaBesidePicture(GetEditRect()), edit ? edit->GrownSize() : SIZE{});
 }
 
-std::string CQVEditCell::GetText() { return mask_.StoredText(EditingCell::GetText()); }
+// A sheet keeps the text as it is typed, which the format reads again when it shows it.
+std::string CQVEditCell::GetText() {
+  std::string text = TypedText();
+  if (!mask_.IsEmpty() || !FormatsNumbers() || !Grid().ShowsRecordField(Anchor())) return text;
+  return numberFormat_.ReadBack(text);
+}
 
 bool CQVEditCell::ValidateText(const std::string& text) {
   return mask_.Accepts(text) ? EditingCell::ValidateText(text) : Refuse(IDS_INPUT_MASK_ERROR);

@@ -22,6 +22,7 @@ class CQVEditCell : public EditingCell {
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnChar(UINT character, UINT repeat, UINT flags) override;
   void PositionEditor() override;
+  // A field of records takes the number that a formatted text shows, not the format's signs.
   std::string GetText() override;
   bool ValidateText(const std::string& text) override;
 
@@ -54,6 +55,8 @@ class CQVEditCell : public EditingCell {
   bool Refuse(UINT messageId);
 
   bool IsTyping() const;
+  // The editor's text as the mask stores it.
+  std::string TypedText() { return mask_.StoredText(EditingCell::GetText()); }
   // Empties the open editor and types the character into it.
   void TypeOverText(UINT character, LPARAM keyData);
 

@@ -73,7 +73,7 @@ std::shared_ptr<CQVEditCellEdit> CQVNumEditCell::NewEditWindow() {
 }
 
 std::string CQVNumEditCell::BareText() {
-  std::string text = CQVEditCell::GetText();
+  std::string text = TypedText();
   std::erase_if(text, [](char c) { return kDecorations.find(c) != std::string_view::npos; });
   return text;
 }

@@ -8,6 +8,12 @@
 #include "model/date_time.h"
 
 namespace qv {
+namespace {
+
+// A format with any of these writes dates and times.
+constexpr const char* kDateCharacters = "mMyYdhs:AP";
+
+}  // namespace
 
 CQVGridCellObject::CQVGridCellObject() {
   look_.fontName = "Arial";
@@ -79,11 +85,16 @@ void CQVGridCellObject::SetFormat(std::string format) {
 }
 
 std::string CQVGridCellObject::FormatValue(std::string text) {
-  if (look_.format.find_first_of("mMyYdhs:AP") != std::string::npos) {
+  if (look_.format.find_first_of(kDateCharacters) != std::string::npos) {
     return FormatDateTime(std::move(text));
   }
   if (!numberFormat_.HasDigitPlaces()) return text;
   return numberFormat_.HasDecimalPoint() ? FormatFloat(text) : FormatInteger(text);
+}
+
+bool CQVGridCellObject::FormatsNumbers() const {
+  return numberFormat_.HasDigitPlaces() &&
+         look_.format.find_first_of(kDateCharacters) == std::string::npos;
 }
 
 std::string CQVGridCellObject::FormatInteger(std::string_view text) const {

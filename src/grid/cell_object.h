@@ -106,6 +106,8 @@ class CQVGridCellObject : public std::enable_shared_from_this<CQVGridCellObject>
   std::string FormatInteger(std::string_view text) const;
   std::string FormatFloat(std::string_view text) const;
   std::string FormatDateTime(std::string text) const;
+  // Whether FormatValue writes the text as a number.
+  bool FormatsNumbers() const;
 
   // Becoming and ceasing to be the grid's active cell.
   virtual void Activate();

@@ -378,6 +378,8 @@ class CQVGrid {
   void InitBoundColumns(int sheet);
   void SetColumnBinding(int firstColumn, int fieldOrdinal, int count, int sheet);
   int GetColumnBinding(int column, int sheet) const;
+  // Whether the cell of the current sheet shows a field of the sheet's records.
+  bool ShowsRecordField(CellPos cell) const;
   void ResetExternalData(int sheet);
   // The hooks through which structure operations reach the data source. False when it refused.
   virtual void OnAddRow(int count, int sheet);

@@ -1,6 +1,7 @@
 // The calls that go straight to the data source, with kCurrentSheet resolved on the way.
 #include "grid/grid.h"
 #include "model/data_source.h"
+#include "model/database_request.h"
 #include "model/gco_mappings.h"
 #include "model/line_settings.h"
 
@@ -93,6 +94,15 @@ void CQVGrid::SetColumnBinding(int firstColumn, int fieldOrdinal, int /*count*/,
 
 int CQVGrid::GetColumnBinding(int column, int sheet) const {
   return dataSource_ != nullptr ? dataSource_->GetColumnField(column, ResolveSheet(sheet)) : column;
+}
+
+bool CQVGrid::ShowsRecordField(CellPos cell) const {
+  if (dataSource_ == nullptr) return false;
+  const int sheet = CurrentSheet();
+  const CQVDatabaseRequest* request = GetDatabaseRequest(sheet);
+  const bool bound = dataSource_->GetSheetRecordset(sheet) || (request && request->HasLiveSource());
+  return bound && cell.row >= FixedCount(Axis::Row) && cell.column >= FixedCount(Axis::Column) &&
+         dataSource_->GetColumnField(cell.column, sheet) >= 0;
 }
 
 void CQVGrid::ResetExternalData(int sheet) {

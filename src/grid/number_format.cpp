@@ -4,6 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "framework/text.h"
 
 namespace qv {
 namespace {
@@ -26,6 +30,34 @@ void GroupThousands(std::string& number) {
 std::string Zeros(int wanted, std::size_t present) {
   return std::string(static_cast<std::size_t>(std::max(0, wanted - static_cast<int>(present))),
                      '0');
+}
+
+// The point moves two places to the left: "12.5" gives "0.125". Nothing for what is not a plain
+// decimal number.
+std::optional<std::string> Hundredth(std::string_view text) {
+  constexpr std::size_t kPlaces = 2;
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+  const auto allDigits = [](std::string_view part) {
+    return part.find_first_not_of(kDigits) == std::string_view::npos;
+  };
+  if (whole.size() + fraction.size() == 0 || !allDigits(whole) || !allDigits(fraction)) {
+    return std::nullopt;
+  }
+  std::string digits = std::string(whole) + std::string(fraction);
+  std::size_t wholeDigits = whole.size();
+  if (wholeDigits <= kPlaces) {
+    digits.insert(0, kPlaces + 1 - wholeDigits, '0');
+    wholeDigits = kPlaces + 1;
+  }
+  wholeDigits -= kPlaces;
+  std::string result = negative ? "-" : "";
+  result += digits.substr(0, wholeDigits);
+  if (digits.size() > wholeDigits) result += "." + digits.substr(wholeDigits);
+  return result;
 }
 
 }  // namespace
@@ -78,6 +110,15 @@ std::string NumberFormat::FormatFloat(std::string_view text) const {
   if (percent_ && text.find('%') == std::string_view::npos) value *= 100;
   if (!std::isfinite(value)) return std::string(text);
   return Decorated(FloatDigits(std::abs(value)), value < 0);
+}
+
+std::string NumberFormat::ReadBack(std::string_view text) const {
+  std::string number = Undecorated(text);
+  const std::size_t percent = number.find('%');
+  if (!percent_ || percent == std::string::npos) return number;
+  std::string fraction = number;
+  fraction.erase(percent, 1);
+  return Hundredth(Trim(fraction)).value_or(number);
 }
 
 std::string NumberFormat::Undecorated(std::string_view text) const {

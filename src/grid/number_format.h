@@ -23,6 +23,9 @@ class NumberFormat {
   // format's own "$", "," and "%", because an editor opens on formatted text and stores it so.
   std::string FormatInteger(std::string_view text) const;
   std::string FormatFloat(std::string_view text) const;
+  // The number that a text written in this format shows, without the format's signs: a
+  // percentage becomes its fraction. The digits stay as they are.
+  std::string ReadBack(std::string_view text) const;
 
  private:
   bool HasZeroPlaces() const { return integerZeros_ + decimalZeros_ > 0; }

@@ -1,5 +1,7 @@
 #include "odbc/field_value.h"
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <chrono>
@@ -34,6 +36,31 @@ std::int64_t ParseInteger(std::string_view text, std::int64_t least, std::int64_
   const auto number = NumberIn<std::int64_t>(text);
   if (!number || *number < least || *number > most) throw ConversionError(refusal);
   return *number;
+}
+
+// Digits with a point and an exponent as SQL writes them, kept as they are.
+std::string ParseDecimal(std::string_view text) {
+  text = Trim(text);
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  std::size_t at = text.starts_with('-') ? 1 : 0;
+  const auto digits = [&] {
+    const std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at - start;
+  };
+  std::size_t mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa += digits();
+  }
+  bool valid = mantissa > 0;
+  if (valid && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    valid = digits() > 0;
+  }
+  if (!valid || at != text.size()) throw ConversionError(kNotANumber);
+  return std::string(text);
 }
 
 double ParseReal(std::string_view text, double largest) {
@@ -75,18 +102,27 @@ std::string DisplayDateTime(const std::string& text, FieldKind kind) {
   return value.Format(kind == FieldKind::Time ? locale.timePicture : "", locale);
 }
 
+bool IsDeclaredDecimal(std::string_view typeName) {
+  const std::string upper = ToUpper(Trim(typeName));
+  return std::ranges::any_of(std::array{"DECIMAL", "NUMERIC"}, [&](std::string_view decimal) {
+    return upper.starts_with(decimal) &&
+           (upper.size() == decimal.size() || upper[decimal.size()] == '(' ||
+            upper[decimal.size()] == ' ');
+  });
+}
+
 }  // namespace
 
 FieldKind ColumnDescription::Kind() const {
   switch (sqlType) {
     case SQL_BIT:
-    case SQL_TINYINT:
       return FieldKind::Byte;
+    // A driver may describe a column by what it was declared, and the database keep more in it.
+    case SQL_TINYINT:
     case SQL_SMALLINT:
     case SQL_INTEGER:
-      return FieldKind::Integer;
     case SQL_BIGINT:
-      return FieldKind::BigInteger;
+      return FieldKind::Integer;
     case SQL_REAL:
       return FieldKind::Single;
     case SQL_FLOAT:
@@ -111,9 +147,10 @@ FieldKind ColumnDescription::Kind() const {
     case SQL_WCHAR:
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
+      return IsDeclaredDecimal(typeName) ? FieldKind::Decimal : FieldKind::Text;
     case SQL_NUMERIC:
     case SQL_DECIMAL:
-      return FieldKind::Text;
+      return FieldKind::Decimal;
     default:
       return FieldKind::Unknown;
   }
@@ -145,13 +182,13 @@ FieldValue ParseFieldValue(const std::string& text, const ColumnDescription& col
     case FieldKind::Byte:
       return ParseInteger(text, 0, UINT8_MAX, kNotAByte);
     case FieldKind::Integer:
-      return ParseInteger(text, INT32_MIN, INT32_MAX, kNotAnInteger);
-    case FieldKind::BigInteger:
       return ParseInteger(text, INT64_MIN, INT64_MAX, kNotAnInteger);
     case FieldKind::Single:
       return static_cast<float>(ParseReal(text, FLT_MAX));
     case FieldKind::Double:
       return ParseReal(text, DBL_MAX);
+    case FieldKind::Decimal:
+      return ParseDecimal(text);
     case FieldKind::Date: {
       const SQL_TIMESTAMP_STRUCT value = ParseTimestamp(text);
       return SQL_DATE_STRUCT{value.year, value.month, value.day};

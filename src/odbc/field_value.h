@@ -13,10 +13,10 @@ namespace qv {
 enum class FieldKind {
   Unknown,  // Such a column is no field.
   Byte,
-  Integer,
-  BigInteger,
+  Integer,  // Of any width: the database refuses what its column cannot hold.
   Single,
   Double,
+  Decimal,  // Kept as its text, so that no digit is lost on the way.
   Date,
   Time,
   Timestamp,
@@ -27,6 +27,8 @@ enum class FieldKind {
 struct ColumnDescription {
   std::string name;
   SQLSMALLINT sqlType = SQL_VARCHAR;
+  // As the database declares it; a driver may describe a declared DECIMAL as a character type.
+  std::string typeName;
   SQLULEN size = 0;
   SQLSMALLINT scale = 0;
   bool nullable = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 #include "binding/database_recordset.h"
@@ -60,7 +61,7 @@ std::size_t BufferSize(const ColumnDescription& column) {
   constexpr SQLULEN kLeast = 64 * kWideSize;
   constexpr SQLULEN kMost = 0x8000;
   constexpr SQLULEN kBytesPerCharacter = 4;
-  if (column.Kind() != FieldKind::Text) return kLeast;
+  if (column.Kind() != FieldKind::Text && column.Kind() != FieldKind::Decimal) return kLeast;
   if (column.size == 0 || column.size > kMost) return kMost;
   return std::min(column.size * kBytesPerCharacter + kLeast, kMost);
 }
@@ -96,7 +97,8 @@ void OdbcStatement::Execute(const std::string& sql, std::vector<SqlParameter> pa
   for (auto& [value, column] : parameters) {
     ValueBuffer& buffer = buffers.emplace_back(std::visit(BufferOf(), value)).Pin();
     // It is for the database to refuse a text that is too long, not for the driver to cut it.
-    const bool isText = column->Kind() == FieldKind::Text && column->scale == 0;
+    const bool isText = (column->Kind() == FieldKind::Text && column->scale == 0) ||
+                        column->Kind() == FieldKind::Decimal;
     const SQLULEN size = std::max<SQLULEN>(column->size, isText ? buffer.wide.size() : 0);
     Check(SQLBindParameter(Handle(), NumberOf(buffers.size() - 1), SQL_PARAM_INPUT, buffer.cType,
                            column->sqlType, size, column->scale, buffer.data, buffer.size,
@@ -115,24 +117,56 @@ void OdbcStatement::DescribeColumns() {
   buffers_.assign(count, {});
   for (int index = 0; index < count; ++index) {
     ColumnDescription& column = columns_[index];
-    std::array<char, 256> name{};
+    std::string name(kUsualNameSize, '\0');
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
-    Check(SQLDescribeCol(Handle(), NumberOf(index), OdbcText(name.data()), name.size(), &nameLength,
-                         &column.sqlType, &column.size, &column.scale, &nullable));
+    Check(SQLDescribeCol(Handle(), NumberOf(index), OdbcText(name.data()),
+                         static_cast<SQLSMALLINT>(name.size()), &nameLength, &column.sqlType,
+                         &column.size, &column.scale, &nullable));
+    name.resize(std::char_traits<char>::length(name.data()));
+    // Some drivers cut a longer name short here, and say that it is as long as what they give.
+    if (nameLength >= kUsualNameSize - 1) {
+      std::string whole = ColumnText(index, SQL_DESC_NAME);
+      if (whole.size() <= name.size() && nameLength >= kUsualNameSize) {
+        whole.assign(static_cast<std::size_t>(nameLength) + 1, '\0');
+        const SQLRETURN described = SQLDescribeCol(
+            Handle(), NumberOf(index), OdbcText(whole.data()),
+            static_cast<SQLSMALLINT>(whole.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
+        whole.resize(SQL_SUCCEEDED(described) ? std::char_traits<char>::length(whole.data()) : 0);
+      }
+      if (whole.size() > name.size()) name = std::move(whole);
+    }
     const auto says = [&](SQLUSMALLINT attribute, SQLLEN expected) {
       SQLLEN value = 0;
       return SQL_SUCCEEDED(SQLColAttribute(Handle(), NumberOf(index), attribute, nullptr, 0,
                                            nullptr, &value)) &&
              value == expected;
     };
-    column.name = name.data();
+    column.name = std::move(name);
+    column.typeName = ColumnText(index, SQL_DESC_TYPE_NAME);
     // Some drivers know of NOT NULL in only one of the two places.
     column.nullable = nullable != SQL_NO_NULLS && !says(SQL_DESC_NULLABLE, SQL_NO_NULLS);
     column.autoNumber = says(SQL_DESC_AUTO_UNIQUE_VALUE, SQL_TRUE);
     buffers_[index].bytes.resize(BufferSize(column));
   }
   BindBuffers();
+}
+
+// Empty when the driver cannot tell.
+std::string OdbcStatement::ColumnText(int index, SQLUSMALLINT attribute) const {
+  std::string text(kUsualNameSize, '\0');
+  SQLSMALLINT bytes = 0;
+  const auto read = [&] {
+    return SQL_SUCCEEDED(SQLColAttribute(Handle(), NumberOf(index), attribute, text.data(),
+                                         static_cast<SQLSMALLINT>(text.size()), &bytes, nullptr));
+  };
+  if (!read()) return {};
+  if (bytes >= std::ssize(text) && bytes < INT16_MAX) {
+    text.assign(static_cast<std::size_t>(bytes) + 1, '\0');
+    if (!read()) return {};
+  }
+  text.resize(std::char_traits<char>::length(text.data()));
+  return text;
 }
 
 // A column that could not be bound reads as NULL.

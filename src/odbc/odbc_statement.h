@@ -53,6 +53,11 @@ class OdbcStatement : Immovable {
     SQLLEN length = SQL_NULL_DATA;
   };
 
+  // Room for the names of most columns, with their terminating null.
+  static constexpr SQLSMALLINT kUsualNameSize = 256;
+
+  // A character attribute of a result column, whole.
+  std::string ColumnText(int index, SQLUSMALLINT attribute) const;
   void BindBuffers() noexcept;
   void ChangeFetched(SQLUSMALLINT operation);
   bool TakeRecord(SQLRETURN fetched);

@@ -1,4 +1,5 @@
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include "binding/dao/dao_data_source.h"
@@ -40,6 +41,33 @@ TEST_F(DaoTest, EveryKindOfSourceBindsAndFetchesOnDemand) {
 TEST_F(DaoTest, ASheetThatIsNotShownKeepsItsRowsToItself) {
   db.Run(InsertNumbered("t", 200));
   ExpectAHiddenSheetKeepsItsRows([&](const Value& request) { Name(request, "t"); });
+}
+
+TEST_F(DaoTest, ALoadedWorkbookActsOnTheTablesOfSheetsNotShown) {
+  db.Run(InsertNumbered("t", 5));
+  db.Run("CREATE TABLE u(id INTEGER PRIMARY KEY, name TEXT)");
+  db.Run("INSERT INTO u SELECT id, 'p' || id FROM t");
+  ExpectALoadedWorkbookActsOnTheTablesOfSheetsNotShown(
+      Build::kDao, folder.Path("book.qvg"),
+      [&](const Value& request, const std::string& table) { Name(request, table); },
+      [&](const std::string& sql) { return db.Show(sql); });
+}
+
+// The engine reads the text it is given; a format's signs are no part of the number.
+TEST_F(DaoTest, ANumberColumnTakesTheNumberThatItsFormatShows) {
+  db.Run("CREATE TABLE c(id INTEGER PRIMARY KEY, credit DOUBLE)");
+  db.Run("INSERT INTO c VALUES (1, 110.25), (2, 147.25)");
+  Bind("c");
+  Sheet().Call("Column", 2).Put("Format", "$#,##0.00");
+  for (const auto& [row, key, typed] : {std::tuple{1, VK_END, "9"}, {2, VK_HOME, "1"}}) {
+    GoTo(row, 2);
+    PressKey(VK_F2);
+    PressKey(key);
+    TypeText(typed);
+    PressKey(VK_RETURN);
+    PumpMessages();
+  }
+  EXPECT_EQ(db.Show("SELECT credit FROM c ORDER BY id"), "110.259 1147.25");
 }
 
 TEST_F(DaoTest, ColumnsTakeTheWidthsOfTheirOwnFields) {

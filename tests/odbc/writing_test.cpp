@@ -104,9 +104,12 @@ TEST_P(OdbcWriting, ARefusedTextGivesOneMessageAndChangesNothing) {
     const struct {
       int column;
       const char *text, *message;
-    } cases[] = {{1, "abc", "Please enter an integer."}, {1, "5000000000", "an integer"},
-                 {2, "1.5x", "Please enter a number."},  {3, "13/45/2001", "Invalid Date."},
-                 {3, "2/30/2001", "Invalid Date."},      {4, "bad", "constraint"}};
+    } cases[] = {{1, "abc", "Please enter an integer."},
+                 {1, "99999999999999999999", "Please enter an integer."},
+                 {2, "1.5x", "Please enter a number."},
+                 {3, "13/45/2001", "Invalid Date."},
+                 {3, "2/30/2001", "Invalid Date."},
+                 {4, "bad", "constraint"}};
     for (const auto& [column, text, message] : cases) {
       SCOPED_TRACE(table + " " + text);
       Set(1, column, text);
@@ -514,6 +517,101 @@ TEST_P(OdbcWriting, ADeletionThatFailsHalfwayRemovesOnlyTheRowsThatWent) {
   EXPECT_THAT(OneMessage(), HasSubstr("constraint"));
   EXPECT_EQ(ColumnText(1), "1 3 4");
   EXPECT_EQ(db.Show("SELECT id FROM t ORDER BY id"), "1 3 4");
+}
+
+// Whatever the driver says of a whole-number column, the database decides what it can hold; only a
+// number past 64 bits is refused before it is sent.
+TEST_P(OdbcWriting, AWholeNumberColumnTakesBackEveryValueItShows) {
+  db.Run(std::string("CREATE TABLE w(id INTEGER PRIMARY KEY, i ") +
+         (isPostgres ? "BIGINT" : "INTEGER") + ", b BIGINT, small INTEGER)");
+  db.Run("INSERT INTO w VALUES (1, 4999999992, -4999999992, 7)");
+  Bind("w");
+  EXPECT_EQ(RowText(1), "1,4999999992,-4999999992,7");
+  const struct {
+    int column;
+    const char *typed, *message;
+  } cases[] = {{2, "4999999993", ""},
+               {3, "-9223372036854775808", ""},
+               {2, "99999999999999999999", "Please enter an integer."},
+               {3, "-9223372036854775809", "Please enter an integer."},
+               {4, "5000000000", isPostgres ? "out of range" : ""}};
+  for (const auto& [column, typed, message] : cases) {
+    SCOPED_TRACE(typed);
+    Type(1, column, typed);
+    if (*message != '\0') {
+      EXPECT_THAT(OneMessage(), HasSubstr(message));
+      PressKey(VK_ESCAPE);
+    }
+  }
+  const std::string small = isPostgres ? "7" : "5000000000";
+  EXPECT_EQ(db.Show("SELECT * FROM w"), "1,4999999993,-9223372036854775808," + small);
+  EXPECT_EQ(RowText(1), "1,4999999993,-9223372036854775808," + small);
+}
+
+// A decimal column is a number column, and a format's signs are not part of the number.
+TEST_P(OdbcWriting, ADecimalColumnTakesTheNumberThatItsFormatShows) {
+  db.Run(
+      "CREATE TABLE c(id INTEGER PRIMARY KEY, credit DECIMAL(10,3), share NUMERIC(6,4), "
+      "plain DECIMAL(22,2))");
+  db.Run("INSERT INTO c VALUES (1, 110.25, 0.25, 1), (2, 147.25, 0.5, 2)");
+  Bind("SELECT * FROM c ORDER BY id");
+  Sheet().Call("Column", 2).Put("Format", "$#,##0.00");
+  Sheet().Call("Column", 3).Put("Format", "0.0%");
+  const auto edit = [&](int row, int column, UINT key, const std::string& typed) {
+    GoTo(row, column);
+    PressKey(VK_F2);
+    PressKey(key);
+    TypeText(typed);
+    PressKey(VK_RETURN);
+    PumpMessages();
+  };
+  edit(1, 2, VK_END, "9");
+  edit(2, 2, VK_HOME, "1");
+  edit(1, 3, VK_END, "\b\b5%");
+  EXPECT_EQ(db.Show("SELECT credit, share FROM c ORDER BY id"),
+            isPostgres ? "110.259,0.2550 1147.250,0.5000" : "110.259,0.255 1147.25,0.5");
+  Type(2, 2, "1,234.50");
+  EXPECT_EQ(db.Show("SELECT credit FROM c WHERE id = 2"), isPostgres ? "1234.500" : "1234.5");
+
+  // Without a format a text is a number or nothing; the digits go as they are.
+  for (const char* refused : {"abc", "1,234.50", "$5", "1.2.3"}) {
+    Set(1, 4, refused);
+    EXPECT_EQ(OneMessage(), "Please enter a number.") << refused;
+  }
+  Set(1, 4, isPostgres ? "12345678901234567.89" : "-12.5e1");
+  EXPECT_EQ(db.Show("SELECT plain FROM c WHERE id = 1"),
+            isPostgres ? "12345678901234567.89" : "-125");
+}
+
+class OdbcSqliteWriting : public OdbcTest {};
+INSTANTIATE_TEST_SUITE_P(On, OdbcSqliteWriting, testing::Values(Engine::Sqlite), EngineName);
+
+// PostgreSQL cuts every name to 63 bytes; SQLite keeps names of any length.
+TEST_P(OdbcSqliteWriting, ColumnsWithLongNamesAreEachReadAndWrittenByTheirOwnName) {
+  const std::string first(255, 'A');
+  const std::string second = first + "X";
+  db.Run("CREATE TABLE t(id INTEGER PRIMARY KEY, \"" + second + "\" TEXT, \"" + first + "\" TEXT)");
+  for (const char* source : {"t", "SELECT * FROM t"}) {
+    SCOPED_TRACE(source);
+    db.Run("REPLACE INTO t VALUES (1, 'second', 'first')");
+    Bind(source);
+    EXPECT_EQ(RowText(0), "id," + second + "," + first);
+    EXPECT_EQ(RowText(1), "1,second,first");
+    Set(1, 2, std::string("to second ") + source);
+    Set(1, 3, std::string("to first ") + source);
+    EXPECT_EQ(db.Show("SELECT \"" + second + "\", \"" + first + "\" FROM t"),
+              std::string("to second ") + source + ",to first " + source);
+  }
+}
+
+TEST_P(OdbcWriting, ALoadedWorkbookActsOnTheTablesOfSheetsNotShown) {
+  MakeNumbered(5);
+  db.Run("CREATE TABLE u(id INTEGER PRIMARY KEY, name VARCHAR(12))");
+  db.Run("INSERT INTO u SELECT id, 'p' || id FROM t");
+  ExpectALoadedWorkbookActsOnTheTablesOfSheetsNotShown(
+      Build::kOdbc, folder.Path("book.qvg"),
+      [&](const Value& request, const std::string& table) { Name(request, table); },
+      [&](const std::string& sql) { return db.Show(sql); });
 }
 
 TEST(OdbcUnboundTest, RowsAreDeletedInMemory) {

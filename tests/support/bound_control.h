@@ -41,6 +41,40 @@ class BoundControl {
     EXPECT_EQ(grid.Get("Columns"), 2);
   }
 
+  // Saves a workbook whose sheets are bound through `name`, 0 and 2 to a table "t" of records 1
+  // "n1" to 5 "n5" and 1 to a table "u" of 1 "p1" to 5 "p5", and loads it into a new control: the
+  // sheets that are not shown yet act on their tables at once. `show` reads the database.
+  void ExpectALoadedWorkbookActsOnTheTablesOfSheetsNotShown(
+      Build build, const std::string& path,
+      const std::function<void(const Value& request, const std::string& table)>& name,
+      const std::function<std::string(const std::string& sql)>& show) {
+    grid.Call("InsertNewSheet", 1, "Items");
+    grid.Call("InsertNewSheet", 2, "Notes");
+    for (const int sheet : {0, 1, 2}) name(Request(sheet), sheet == 1 ? "u" : "t");
+    grid.Call("ActivateSheet", 0);
+    grid.Call("SaveGridSettings", false, path);
+    OpenControl(build);
+    grid.Call("LoadGridSettings", path);
+    PumpMessages();
+
+    grid.Call("SetCellText", 2, 2, 1, "Written");
+    EXPECT_EQ(show("SELECT name FROM u ORDER BY id"), "p1 Written p3 p4 p5");
+    EXPECT_EQ(grid.Call("GetRangeText", 1, 1, 3, 2, 1, ",", "/").Text(), "1,p1/2,Written/3,p3");
+    int row = 0;
+    int column = 0;
+    EXPECT_TRUE(
+        Sheet(2).Call("Seek", "n4", &row, &column, true, false, true, 0, false, false).Bool());
+    EXPECT_EQ(std::to_string(row) + "," + std::to_string(column), "4,2");
+    Sheet(2).Call("DeleteRow", 1, 1);
+    EXPECT_EQ(show("SELECT id FROM t ORDER BY id"), "2 3 4 5");
+    EXPECT_EQ(Rows(2), 5);
+
+    grid.Call("ActivateSheet", 1);
+    EXPECT_EQ(Text(2, 2, 1) + " " + std::to_string(Rows(1)), "Written 6");
+    grid.Call("ActivateSheet", 2);
+    EXPECT_EQ(Text(1, 2, 2), "n2");
+  }
+
   int Rows(int sheet = 0) const {
     PumpMessages();
     return Sheet(sheet).Get("NumRows").Int();
