@@ -183,7 +183,6 @@ TEST_P(TypingTest, APasteIntoTypedCellsMeetsTheChecksOfTypingAndIsRefusedOnce) {
   for (const auto& [pasted, stored, refused] : cases) {
     SCOPED_TRACE(pasted);
     ASSERT_TRUE(WriteClipboardText(window.Hwnd(), pasted));
-    SetFocus(grid.Window());  // As a form does when a message box has closed.
     GoTo(2, 1);
     PressKey(VK_RIGHT, kShift);
     PressKey(VK_RIGHT, kShift);
@@ -192,6 +191,7 @@ TEST_P(TypingTest, APasteIntoTypedCellsMeetsTheChecksOfTypingAndIsRefusedOnce) {
     const std::vector<std::string> told = boxes.Take();
     ASSERT_EQ(told.size(), refused == 0 ? 0U : 1U);
     if (refused > 0) {
+      EXPECT_EQ(GetFocus(), grid.Window());
       EXPECT_EQ(std::ranges::count(told.front(), '\n'), static_cast<long>(refused));
       EXPECT_NE(told.front().find(refused == 1 ? "Invalid Date." : "Please enter a number."),
                 std::string::npos);

@@ -138,6 +138,10 @@ TEST_P(OdbcWriting, RefusalsOfAClearOrPasteAreToldOnceAndTheGridStaysWhereTheUse
   EXPECT_THAT(refused, HasSubstr("Row 1, column 3 (amount)"));
   EXPECT_THAT(refused, HasSubstr("Row 3, column 3 (amount)"));
   EXPECT_THAT(refused, testing::Not(HasSubstr("column 4")));
+  // Once the message is closed, the keys go to the grid again.
+  EXPECT_EQ(GetFocus(), grid.Window());
+  TypeText("7\r");
+  EXPECT_EQ(Text(1, 3), "7");
   Type(5, 2, "e");
 
   ASSERT_TRUE(WriteClipboardText(grid.Window(), "11\t2/3/2002\r\n12\t13/45/2002"));
