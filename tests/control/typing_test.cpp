@@ -436,26 +436,52 @@ TEST_P(TypingTest, AnArrowOutOfAMergedBlockNeverStopsInAHiddenLine) {
   }
 }
 
-TEST_P(TypingTest, TheKeysMoveBothWaysBetweenDockedLines) {
-  grid.Put("DockedRows", 2);
-  grid.Put("DockedColumns", 2);
+TEST_P(TypingTest, EveryKeyThatWalksTheBodyWalksOnIntoTheDockedLinesAndBack) {
   constexpr int kLast = 2147483646;
   constexpr int kAbove = kLast - 1;
   const std::string last = std::to_string(kLast);
   const std::string above = std::to_string(kAbove);
   const struct {
     int row, column;
-    UINT key;
+    UINT key, modifiers;
     std::string reached;
-  } cases[] = {{kAbove, 2, VK_DOWN, last + ",2"},
-               {kLast, 2, VK_UP, above + ",2"},
-               {2, kAbove, VK_RIGHT, "2," + last},
-               {2, kLast, VK_LEFT, "2," + above},
-               {kAbove, kLast, VK_TAB, last + ",1"}};
-  for (const auto& [row, column, key, reached] : cases) {
-    GoTo(row, column);
-    PressKey(key);
-    EXPECT_EQ(Current(), reached) << row << ',' << column << ", key " << key;
+  } cases[] = {{kAbove, 2, VK_DOWN, 0, last + ",2"},
+               {kLast, 2, VK_UP, 0, above + ",2"},
+               {2, kAbove, VK_RIGHT, 0, "2," + last},
+               {2, kLast, VK_LEFT, 0, "2," + above},
+               {kAbove, kLast, VK_TAB, 0, last + ",1"},
+               {39, 2, VK_DOWN, 0, above + ",2"},
+               {kAbove, 2, VK_UP, 0, "39,2"},
+               {2, 11, VK_RIGHT, 0, "2," + above},
+               {2, 11, VK_TAB, 0, "2," + above},
+               {2, kLast, VK_TAB, 0, "3,1"},
+               {3, 1, VK_TAB, kShift, "2," + last},
+               {2, 2, VK_END, 0, "2," + last},
+               {2, 2, VK_END, kCtrl, last + "," + last},
+               {2, 2, VK_DOWN, kCtrl, last + ",2"},
+               {39, 2, VK_NEXT, 0, last + ",2"}};
+  // Both in a form, which hands the keys to the control's TranslateAccelerator first, and in a
+  // plain message loop.
+  for (const bool translates : {true, false}) {
+    SCOPED_TRACE(translates ? "translated" : "dispatched");
+    grid.Open({.build = GetParam(), .translatesKeys = translates});
+    MakeEditable(grid);
+    grid.Put("DockedRows", 2);
+    grid.Put("DockedColumns", 2);
+    for (const auto& [row, column, key, modifiers, reached] : cases) {
+      GoTo(row, column);
+      PressKey(key, modifiers);
+      EXPECT_EQ(Current(), reached) << row << ',' << column << ", key " << key;
+    }
+    // Page Down goes on to the body's last row, which is on screen above the docked ones.
+    GoTo(1, 2);
+    std::string rows;
+    for (std::string now = Current(); rows.find(last) == std::string::npos; now = Current()) {
+      PressKey(VK_NEXT);
+      if (Current() == now) break;
+      rows += Current() + " ";
+    }
+    EXPECT_TRUE(rows.ends_with("39,2 " + last + ",2 ")) << rows;
   }
 }
 
