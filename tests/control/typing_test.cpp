@@ -199,6 +199,52 @@ TEST_P(TypingTest, APasteIntoTypedCellsMeetsTheChecksOfTypingAndIsRefusedOnce) {
   }
 }
 
+TEST_P(TypingTest, APasteMeetsTheMaskTheHostAndTheAddRowAsTypingWould) {
+  enum { kInteger = 10 };
+  grid.Put("SelectionMode", 3);
+  Cell(2, 1).Call("SetInputMask", "000-00");
+  Cell(2, 1).Put("Text", "");
+  grid.On("OnValidateCell", [](Event& event) {
+    if (event[3].Text() == "no") event.Set(4, false);
+  });
+  const auto row = [&](int at) { return Text(at, 1) + '|' + Text(at, 2) + '|' + Text(at, 3); };
+  const struct {
+    const char *pasted, *stored;
+    std::size_t told;
+  } cases[] = {{"12345	no	ok", "123-45|r2c2|ok", 0}, {"12	yes	no", "123-45|yes|ok", 1}};
+  MessageBoxLog boxes;
+  for (const auto& [pasted, stored, told] : cases) {
+    SCOPED_TRACE(pasted);
+    ASSERT_TRUE(WriteClipboardText(window.Hwnd(), pasted));
+    GoTo(2, 1);
+    PressKey(VK_RIGHT, kShift);
+    PressKey(VK_RIGHT, kShift);
+    PressKey('V', kCtrl);
+    EXPECT_EQ(row(2), stored);
+    const std::vector<std::string> texts = boxes.Take();
+    ASSERT_EQ(texts.size(), told);
+    if (told > 0) {
+      EXPECT_NE(texts.front().find("Input Mask Error"), std::string::npos);
+    }
+  }
+
+  // Each line that reaches the add row becomes a record without what typing refuses, and all the
+  // refusals are told together.
+  grid.Put("AddRow", true);
+  Sheet().Call("Column", 3).Put("CellType", kInteger);
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "p\tq\r\nx\tabc"));
+  GoTo(38, 2);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_RIGHT, kShift);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(row(38) + " " + row(39), "|p| |x|");
+  EXPECT_EQ(grid.Get("Rows"), 41);
+  const std::vector<std::string> texts = boxes.Take();
+  ASSERT_EQ(texts.size(), 1U);
+  EXPECT_NE(texts.front().find("Row 38, column 3"), std::string::npos) << texts.front();
+  EXPECT_NE(texts.front().find("Row 39, column 3"), std::string::npos) << texts.front();
+}
+
 TEST_P(TypingTest, AMergedBlockTakesOneFieldAtItsAnchorAndCopiesOnlyThat) {
   grid.Put("SelectionMode", 3);
   grid.RunScript("Grid.Sheet(0).GroupCells 5, 2, 6, 3");

@@ -57,7 +57,11 @@ class DragGrid : public TestGrid {
   }
 
   void StoreCellText(int row, int column, const std::string& text) override {
-    if (row == refusedRow) return MarkCellInvalid(row, column);
+    if (row == refusedRow) {
+      // As a bound sheet refuses a text.
+      Source().SetLastDataError({.cell = {row, column}, .code = 1, .message = "refused"});
+      return TellStoreRefusal({row, column});
+    }
     if (column == kCommitColumn && GetAddRowState().phase == AddRowPhase::StoreRecord) {
       storedRecords += FetchCellText(row, 1);
     }
@@ -233,6 +237,7 @@ TEST_F(DragDropTest, AColumnStaysUnderItsMergedHeading) {
 }
 
 TEST_F(DragDropTest, ADropThatDoesNotSucceedLosesNothing) {
+  MessageBoxLog refusals;
   DragGrid other(frame.Hwnd(), {.bounds = {400, 0, 800, 300}});
   for (DragGrid* target : {&grid, &other}) {
     target->SetCellSetting(5, 2, kProtected, true);
