@@ -266,6 +266,18 @@ TEST_F(DragDropTest, ADropThatDoesNotSucceedLosesNothing) {
   EXPECT_TRUE(grid.IsRowSelected(1));
 }
 
+TEST_F(DragDropTest, AFieldRefusedWhereItsBlockOverlapsItselfKeepsItsCell) {
+  MessageBoxLog refusals;
+  // b is refused in row 8, and a has landed in b's cell: both stay where they were.
+  grid.refusedRow = 8;
+  grid.Fill("-/-/-/-/-/a/b");
+  grid.Select({{6, 1}, {7, 1}});
+  DragAndDrop(grid.At(6, 1), grid.At(7, 1));
+  EXPECT_FALSE(grid.dropped);
+  EXPECT_EQ(grid.ColumnText(1), "- - - - - a b - - - - - - - - - - - -");
+  EXPECT_EQ(refusals.Count(), 1U);
+}
+
 TEST_F(DragDropTest, AMoveToAnotherGridClearsOnlyWhatWasPickedUp) {
   DragGrid other(frame.Hwnd(), {.bounds = {400, 0, 800, 300}});
   grid.Fill("a b c");
