@@ -72,6 +72,19 @@ bool CQVEditCell::ValidateText(const std::string& text) {
   return mask_.Accepts(text) ? EditingCell::ValidateText(text) : Refuse(IDS_INPUT_MASK_ERROR);
 }
 
+bool CQVEditCell::TakesPasted(std::string& text, std::string& refusal) {
+  // An empty field empties the cell, as Delete does.
+  if (IsPassword() || look_.inputMask.empty() || text.empty()) return true;
+  const InputMask mask(look_.inputMask);
+  std::string stored = mask.StoredText(mask.ApplyMask(text));
+  if (!mask.Accepts(stored)) {
+    refusal = LoadText(IDS_INPUT_MASK_ERROR);
+    return false;
+  }
+  text = std::move(stored);
+  return true;
+}
+
 bool CQVEditCell::Refuse(UINT messageId) {
   Grid().SetCellInvalid(true);
   ShowMessage(Grid().Hwnd(), LoadText(messageId));

@@ -25,6 +25,8 @@ class CQVEditCell : public EditingCell {
   // A field of records takes the number that a formatted text shows, not the format's signs.
   std::string GetText() override;
   bool ValidateText(const std::string& text) override;
+  // A pasted text is laid into the mask as a typed one fills it.
+  bool TakesPasted(std::string& text, std::string& refusal) override;
 
   // The mask as it was when the editor opened. It is empty for a password.
   const InputMask& Mask() const { return mask_; }

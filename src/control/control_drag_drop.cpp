@@ -63,7 +63,10 @@ ControlDragDrop::DragOffer ControlDragDrop::CreateDragDataSource() {
     ComPtr<IDispatch> asked = dataObject_;
     control_.FireEvent(kOLESetData, &asked, &format);
   });
-  return {.data = object->DragData(), .allowedEffects = allowed};
+  DragOffer offer;
+  offer.data = object->DragData();
+  offer.allowedEffects = allowed;
+  return offer;
 }
 
 bool ControlDragDrop::GiveFeedback(DWORD effect) {

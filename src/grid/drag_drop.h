@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/com/com_ptr.h"
+#include "framework/ole/drag_data.h"
 #include "framework/ole/drop_target.h"
 #include "grid/drop_target.h"
 
@@ -37,6 +38,9 @@ class CQVGridDragDrop : public DropHandler {
     DWORD allowedEffects = DROPEFFECT_NONE;
     // Whether a move to another window empties the selected cells.
     bool clearsCells = false;
+    // The grid's own text, which a grid that takes it answers in, and the cell of each field.
+    ComPtr<TextDataSource> text;
+    std::vector<std::vector<CellPos>> cells;
   };
 
   virtual DragOffer CreateDragDataSource();
@@ -52,6 +56,9 @@ class CQVGridDragDrop : public DropHandler {
     std::vector<CellRange> selection;
     bool droppedOnSelf = false;
   };
+
+  // After a move to another window: empties the cells whose fields it kept, when it says so.
+  void ClearMovedCells(const DragOffer& offer);
 
   CQVGrid& grid_;
   CQVGridDropTarget target_{grid_, *this};

@@ -916,6 +916,15 @@ class CQVGrid {
   void DeleteSelection();
   // The selected cells as the user may take them: passwords give empty fields.
   std::string GetSelectionText();
+  // The same with the marks of its fields, for a grid that takes it, and the cell of each field.
+  // A cut leaves out what protected cells hold, since they keep it.
+  enum class BlockUse { kCopy, kCut, kDrag };
+  struct SelectionBlock {
+    std::string text;
+    FieldMarks marks;
+    std::vector<std::vector<CellPos>> cells;
+  };
+  SelectionBlock GetSelectionBlock(BlockUse use);
   // The current sheet's text in `range`, which may end at the whole-line mark. Text that is
   // copied leaves out what password cells hold, as the keys do.
   enum class Passwords { kIncluded, kLeftOut };
@@ -926,8 +935,23 @@ class CQVGrid {
   // Stores the fields as they are, into protected and header cells too.
   void SetRangeText(std::string_view text, int row, int column, int rows, int columns,
                     int sheet = kCurrentSheet, const TextDelimiters& delimiters = {});
+  // What a paste of a block that a grid wrote is to pass over, and afterwards where each field went
+  // that a cell kept, line by line and field by field.
+  struct PastedFields {
+    FieldMarks marks;
+    bool moves = false;
+    std::vector<std::vector<std::optional<CellPos>>> kept;
+  };
   void PasteTextBlock(std::string_view text, int row, int column, int rows, int columns,
-                      int sheet = kCurrentSheet);
+                      int sheet = kCurrentSheet, PastedFields* fields = nullptr);
+  // Whether the cell's type and the host take a pasted text, which the type may rewrite. A
+  // refusal of the type joins `told`, or else the batch's.
+  struct Refusal {
+    CellPos cell;
+    std::string message;
+  };
+  bool TakesPasted(CellPos cell, std::string& text, int sheet,
+                   std::vector<Refusal>* told = nullptr);
   static PerAxis<int> GetTextBlockSize(std::string_view text) { return MeasureTextBlock(text); }
   // Where the text of whole lines begins along the other axis.
   int FirstPastedLine(Axis axis) const { return settings_.clipHeadings ? 0 : FixedCount(axis); }
@@ -980,8 +1004,6 @@ class CQVGrid {
   MouseState mouse_;
 
  private:
-  // Whether the cell's type takes a pasted text, which it may rewrite. A refusal joins the batch's.
-  bool TakesPasted(CellPos cell, std::string& text, int sheet);
   // SetCurrentCell without telling the host, and the closing of the old cell's editor within it.
   bool MoveCurrentCell(CellPos cell, UINT keys, PerAxis<ScrollOption> scroll);
   bool LeaveCurrentCell();
@@ -1063,10 +1085,6 @@ class CQVGrid {
   mutable PerAxis<LineSizes> lineSizes_{{Axis::Row, settings_}, {Axis::Column, settings_}};
   CellTypeMap cellTypes_;
   CellErrorState cellError_;
-  struct Refusal {
-    CellPos cell;
-    std::string message;
-  };
   std::optional<std::vector<Refusal>> refusals_;  // While a batch of stores runs.
   int storeBatchDepth_ = 0;
   std::vector<HeldSheet> batchSheets_;  // One for each batch that runs, the innermost last.

@@ -124,39 +124,81 @@ void SpreadLine(TextBlockReader& reader, int firstColumn, int lastColumn, Take t
   }
 }
 
-// Turns the reader's line into a new record in the add row, from the first column on. False when it
-// is refused.
-bool PasteRecord(CQVGrid& grid, TextBlockReader& reader, int firstColumn, int lastColumn) {
+// Where the fields of one pasted line go, and what becomes of them.
+struct LineFields {
+  CQVGrid::PastedFields* fields;
+  std::size_t line;
+  int firstColumn;
+
+  std::size_t FieldAt(int column) const { return static_cast<std::size_t>(column - firstColumn); }
+  // Whether the field is to be left where it came from.
+  bool PassesOver(int column) const {
+    if (!fields) return false;
+    const char mark = FieldMark(fields->marks, line, FieldAt(column), kFieldTaken);
+    return mark == kFieldPassedOver || (mark == kFieldStays && fields->moves);
+  }
+  void Keep(int column, CellPos cell) const {
+    if (!fields) return;
+    auto& kept = fields->kept;
+    if (kept.size() <= line) kept.resize(line + 1);
+    if (kept[line].size() <= FieldAt(column)) kept[line].resize(FieldAt(column) + 1);
+    kept[line][FieldAt(column)] = cell;
+  }
+};
+
+// Turns the reader's line into a new record in the add row, from the first column on. Each field
+// meets the checks of typing it, and its refusal joins `told`. False when the record is refused.
+bool PasteRecord(CQVGrid& grid, TextBlockReader& reader, int firstColumn, int lastColumn,
+                 LineFields line, std::vector<CQVGrid::Refusal>& told) {
   const int row = grid.LineCount(Axis::Row) - 1;
   grid.SetAddRowState(true, AddRowPhase::Start);
   grid.SetAddRowIndex(row);
-  SpreadLine(reader, std::max(firstColumn, grid.FixedCount(Axis::Column)),
-             std::min(lastColumn, grid.LineCount(Axis::Column) - 1),
+  line.firstColumn = std::max(firstColumn, grid.FixedCount(Axis::Column));
+  std::vector<int> stored;
+  SpreadLine(reader, line.firstColumn, std::min(lastColumn, grid.LineCount(Axis::Column) - 1),
              [&](int column, std::string_view field) {
-               grid.StoreCellText(row, column, std::string(Trim(field)));
+               std::string pasted(Trim(field));
+               if (line.PassesOver(column) ||
+                   !grid.TakesPasted({row, column}, pasted, kCurrentSheet, &told)) {
+                 return;
+               }
+               if (grid.StoreCellTextKept(row, column, pasted)) stored.push_back(column);
              });
   grid.SetAddRowState(true, AddRowPhase::Pending);
   grid.AddRows({}, 1, true, kCurrentSheet);
 
   CellPos next{row + 1, kNoIndex};
   grid.CommitAddRowBeforeMove(next.row, next.column);
-  if (!grid.GetAddRowState().IsPending()) return true;
+  if (!grid.GetAddRowState().IsPending()) {
+    for (const int column : stored) line.Keep(column, {row, column});
+    return true;
+  }
   // The user can now correct the record, or drop it with Escape.
   grid.SetCurrentCell(row, std::max(next.column, grid.FixedCount(Axis::Column)));
   return false;
+}
+
+// Plain text says all that there is to say about a block of plain fields.
+FieldMarks MarksToTell(const FieldMarks& marks) {
+  const auto plain = [](const std::string& line) {
+    return line.find_first_not_of(kFieldTaken) == std::string::npos;
+  };
+  return std::ranges::all_of(marks, plain) ? FieldMarks{} : marks;
 }
 
 }  // namespace
 
 bool CQVGrid::Copy() {
   const auto alive = KeepAlive();
-  const std::string text = GetSelectionText();
-  return WriteClipboardText(Hwnd(), text);
+  const SelectionBlock block = GetSelectionBlock(BlockUse::kCopy);
+  return WriteClipboardText(Hwnd(), block.text, MarksToTell(block.marks));
 }
 
+// What protected cells hold stays with them, and out of the text that moves.
 void CQVGrid::Cut() {
   const auto alive = KeepAlive();
-  if (Copy()) ClearCopiedCells();
+  const SelectionBlock block = GetSelectionBlock(BlockUse::kCut);
+  if (WriteClipboardText(Hwnd(), block.text, MarksToTell(block.marks))) ClearCopiedCells();
 }
 
 void CQVGrid::Clear() { ClearSelectedCells(*this, false); }
@@ -165,7 +207,8 @@ void CQVGrid::ClearCopiedCells() { ClearSelectedCells(*this, true); }
 
 void CQVGrid::Paste() {
   const auto alive = KeepAlive();
-  const std::optional<std::string> text = ReadClipboardText(Hwnd());
+  PastedFields fields;
+  const std::optional<std::string> text = ReadClipboardText(Hwnd(), &fields.marks);
   const CellRange selected = selection_.FirstInUse();
   if (!text || text->empty() || selected == Selection::kPlaceholder) return;
 
@@ -189,7 +232,8 @@ void CQVGrid::Paste() {
       return;
     }
   }
-  PasteTextBlock(*text, target.first.row, target.first.column, size.rows, size.columns);
+  PasteTextBlock(*text, target.first.row, target.first.column, size.rows, size.columns,
+                 kCurrentSheet, &fields);
 }
 
 void CQVGrid::DeleteSelection() {
@@ -234,18 +278,32 @@ void CQVGrid::DeleteSelection() {
   if (left && line >= FixedCount(axis)) PlaceCurrentCell(CellPos::On(axis, line, kNoIndex));
 }
 
-std::string CQVGrid::GetSelectionText() {
+std::string CQVGrid::GetSelectionText() { return GetSelectionBlock(BlockUse::kCopy).text; }
+
+CQVGrid::SelectionBlock CQVGrid::GetSelectionBlock(BlockUse use) {
   const auto alive = KeepAlive();
   // Whole columns, or the whole sheet, hold every record.
   int lastRow = kNoIndex;
   for (const CellRange& block : selection_.Rects()) lastRow = std::max(lastRow, block.last.row);
   if (lastRow >= LineCount(Axis::Row)) ReadRecordsThrough(lastRow, kCurrentSheet);
   TextBlockWriter writer;
+  SelectionBlock block;
   ForEachCell(SelectedBlocks(*this), [&](CellPos cell) {
-    const bool hidden = IsPassword(*this, cell) || IsCovered(*this, cell);
+    if (block.cells.empty() || block.cells.back().front().row != cell.row) {
+      block.cells.emplace_back();
+      block.marks.emplace_back();
+    }
+    const bool password = IsPassword(*this, cell);
+    const bool stays = use != BlockUse::kCopy && IsCellProtected(cell.row, cell.column);
+    const bool hidden = password || IsCovered(*this, cell) || (stays && use == BlockUse::kCut);
     writer.Add(cell.row, hidden ? "" : FetchCellText(cell.row, cell.column));
+    block.cells.back().push_back(cell);
+    block.marks.back() += password || (stays && use == BlockUse::kCut) ? kFieldPassedOver
+                          : stays                                      ? kFieldStays
+                                                                       : kFieldTaken;
   });
-  return writer.Take();
+  block.text = writer.Take();
+  return block;
 }
 
 std::string CQVGrid::GetRangeText(CellRange range, const TextDelimiters& delimiters,
@@ -295,29 +353,41 @@ void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows,
   InvalidateBlock(*this, block, sheet);
 }
 
-// A pasted text meets the checks of the cell's type. What is refused is told with the batch.
-bool CQVGrid::TakesPasted(CellPos cell, std::string& text, int sheet) {
+// A pasted text meets the checks that committing it typed would meet: its cell type's, told with
+// the batch, and the host's, which tells its own.
+bool CQVGrid::TakesPasted(CellPos cell, std::string& text, int sheet, std::vector<Refusal>* told) {
   if (!IsCurrentSheet(sheet)) return true;
   const auto object = cellCache_.CreateCell(cell);
+  if (!object) return true;
   std::string refusal;
-  if (!object || object->TakesPasted(text, refusal)) return true;
-  if (refusals_) refusals_->push_back({cell, refusal});
-  return false;
+  if (!object->TakesPasted(text, refusal)) {
+    if (told) {
+      told->push_back({cell, refusal});
+    } else if (refusals_) {
+      refusals_->push_back({cell, refusal});
+    }
+    return false;
+  }
+  return ValidateCell(cell.row, cell.column, text);
 }
 
 void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int rows, int columns,
-                             int sheet) {
+                             int sheet, PastedFields* fields) {
   const auto alive = KeepAlive();
   const CellRange given = BlockAt({row, column}, rows, columns);
   const CQVGridSettings* target = SheetSettings(sheet);
   const CellRange block = target ? Clipped(*target, given) : given;
+  if (fields) fields->kept.clear();
 
   // Other programs end every line with a break. In a single column that cannot be told from an
   // empty last cell, which is how the grid itself writes one.
   const bool lastCellEmpty = text.ends_with('\n') && MeasureTextBlock(text).columns == 1;
   TextBlockReader reader(text);
+  std::size_t lines = 0;
   const auto nextLine = [&] {
-    return reader.NextLine() && (lastCellEmpty || !reader.IsAfterFinalBreak());
+    const bool next = reader.NextLine() && (lastCellEmpty || !reader.IsAfterFinalBreak());
+    if (next) ++lines;
+    return next;
   };
 
   // The lines that reach the add row become new records there, each appending the next add row.
@@ -326,31 +396,49 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
     return hasAddRow && line == LineCount(Axis::Row) - 1;
   };
   std::int64_t line = block.first.row;
+  const auto reachesAddRow = [&] { return line <= given.last.row && isAddRow(line); };
+  // The refusals are told once, after the records that the add row makes.
+  std::vector<Refusal> told;
   if (!isAddRow(line)) {
     AsOneBatch(*this, sheet, [&] {
+      const ScopeExit handOn([&] {
+        if (reachesAddRow() && storeBatchDepth_ == 1 && refusals_)
+          told = std::exchange(*refusals_, {});
+      });
       for (; line <= block.last.row && !isAddRow(line) && nextLine(); ++line) {
         const int at = static_cast<int>(line);
+        const LineFields spread{fields, lines - 1, block.first.column};
         SpreadLine(reader, block.first.column, block.last.column,
                    [&](int in, std::string_view field) {
-                     if (IsCellProtected(at, in, sheet) || IsCovered(*this, {at, in}, sheet)) {
+                     if (spread.PassesOver(in) || IsCellProtected(at, in, sheet) ||
+                         IsCovered(*this, {at, in}, sheet)) {
                        return;
                      }
                      std::string pasted(Trim(field));
                      if (!TakesPasted({at, in}, pasted, sheet)) return;
+                     const std::uint64_t refused = storesRefused_;
                      Store(*this, at, in, pasted, sheet);
+                     if (storesRefused_ == refused && !IsStoreBatchOrphaned()) {
+                       spread.Keep(in, {at, in});
+                     }
                    });
       }
     });
   }
-  if (line <= given.last.row && isAddRow(line)) {
+  if (reachesAddRow()) {
     // Whole rows are pasted from the first column that is not fixed.
     const std::int64_t first = std::max(column, FixedCount(Axis::Column));
     const int lastColumn = SaturateToInt(first + std::max(columns, 1) - 1);
     bool accepted = CommitAddRow();
     for (; accepted && line <= given.last.row && nextLine(); ++line) {
-      accepted = PasteRecord(*this, reader, column, lastColumn);
+      accepted = PasteRecord(*this, reader, column, lastColumn, {fields, lines - 1, column}, told);
     }
     InvalidateRows(row, LineCount(Axis::Row) - 1);
+    if (!told.empty()) {
+      BeginStoreBatch();
+      refusals_->insert(refusals_->end(), told.begin(), told.end());
+      EndStoreBatch();
+    }
     return;
   }
   InvalidateBlock(*this, given, sheet);

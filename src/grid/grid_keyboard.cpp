@@ -54,11 +54,14 @@ bool SelectsMoreThanCurrent(const CQVGrid& grid) {
 }
 
 // A bound sheet reads its records as they are needed, and its last row may be the add row of the
-// moment, which the next read turns into a record. Before a key goes there, the sheet reads what
-// the key needs: everything for Ctrl+End and Ctrl+Down, the next records for any other. True when
-// that brought rows.
+// moment, which the next read turns into a record. Before a key goes there, or past it into the
+// docked rows, the sheet reads what the key needs: everything for Ctrl+End and Ctrl+Down, the next
+// records for any other. True when that brought rows.
 bool ReadOnFor(CQVGrid& grid, UINT key, int held, int row) {
-  if (row != grid.LineCount(Axis::Row) - 1 || row == grid.CurrentRow()) return false;
+  // The docked rows follow the last record, once every record has been read.
+  const bool pastLast =
+      grid.IsDocked(Axis::Row, row) && !grid.IsDocked(Axis::Row, grid.CurrentRow());
+  if ((row != grid.LineCount(Axis::Row) - 1 && !pastLast) || row == grid.CurrentRow()) return false;
   CQVDataSource* source = grid.DataSource();
   const int sheet = grid.ShownSheet();
   const CQVDatabaseRequest* request = grid.GetDatabaseRequest(sheet);

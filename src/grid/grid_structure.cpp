@@ -228,6 +228,8 @@ bool CQVGrid::MoveLines(Axis axis, int first, int last, int before, bool redraw,
   if (!addressed || !HasBlockAndTarget(*addressed, axis, first, last, before)) return false;
   if (first <= before && before <= last) return false;
   if (!DataSource()) return true;
+  // The host hears of no move that the sheet refuses.
+  if (!DataSource()->TakesLineMoves(axis, sheet)) return false;
 
   const auto move = [&] {
     return axis == Axis::Row ? OnMoveRow(first, last, before, sheet)

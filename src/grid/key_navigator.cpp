@@ -21,20 +21,37 @@ int OuterLine(const CQVGrid& grid, Axis axis, int step) {
   return step > 0 ? grid.LineCount(axis) - 1 : grid.FixedCount(axis);
 }
 
-// The nearest data line beyond `line` that is not hidden.
+// The docked lines follow the last line of the body, at the end of the index range.
+int FirstDockedLine(const CQVGrid& grid, Axis axis) {
+  return kDockedIndex - grid.DockedCount(axis) + 1;
+}
+
+// The last line that the keys reach going forwards: the last docked one, when there are any.
+int LastLine(const CQVGrid& grid, Axis axis) {
+  return grid.DockedCount(axis) > 0 ? kDockedIndex : grid.LineCount(axis) - 1;
+}
+
+// The nearest data line beyond `line` that is not hidden. Past the body the keys walk on into the
+// docked lines, and back out of them into the body.
 std::optional<int> NextLine(const CQVGrid& grid, Axis axis, int line, int step) {
   const int first = grid.FixedCount(axis);
   const int last = grid.LineCount(axis) - 1;
   if (grid.IsDocked(axis, line) && grid.IsDocked(axis, line + step)) return line + step;
-  if (step > 0 ? line >= last : line <= first) return std::nullopt;
-  if (last < first) return std::nullopt;
+  const auto docked = [&]() -> std::optional<int> {
+    if (step < 0 || grid.DockedCount(axis) == 0 || grid.IsDocked(axis, line)) return std::nullopt;
+    return FirstDockedLine(grid, axis);
+  };
+  if (step > 0 ? line >= last : line <= first) return docked();
+  if (last < first) return docked();
   const int next = grid.Lines(axis).NextVisible(std::clamp(line + step, first, last), step);
-  if (next < first || next > last) return std::nullopt;
+  if (next < first || next > last) return docked();
   return next;
 }
 
-// The first data line that is not hidden, for someone who arrives moving by `step`.
+// The first data line that is not hidden, for someone who arrives moving by `step`: going
+// backwards, the last docked line.
 std::optional<int> EntryLine(const CQVGrid& grid, Axis axis, int step) {
+  if (step < 0 && grid.DockedCount(axis) > 0) return kDockedIndex;
   return NextLine(grid, axis, OuterLine(grid, axis, -step) - step, step);
 }
 
@@ -154,7 +171,8 @@ std::optional<KeyMove> KeyNavigator::LineStep(CellPos from) const {
 KeyMove KeyNavigator::Arrow(CellPos from, Axis axis, int step) const {
   KeyMove move = MoveTo(from);
   if (ctrl_) {
-    move.target[axis] = LandingLine(grid_, axis, OuterLine(grid_, axis, step), step);
+    const int line = step > 0 ? LastLine(grid_, axis) : OuterLine(grid_, axis, step);
+    move.target[axis] = LandingLine(grid_, axis, line, step);
     return move;
   }
   if (shift_) {
@@ -202,9 +220,16 @@ KeyMove KeyNavigator::Page(CellPos from, int step) const {
       std::max<std::int64_t>(1, std::int64_t{grid_.VisibleCount(axis)} - grid_.DockedCount(axis) -
                                     grid_.FrozenCount(axis) - 1);
   KeyMove move = MoveTo(from);
+  const int last = OuterLine(grid_, axis, 1);
   move.scrollTo[axis] = std::clamp(SaturateToInt(grid_.FirstShown(axis) + step * page),
-                                   OuterLine(grid_, axis, -1), OuterLine(grid_, axis, 1));
+                                   OuterLine(grid_, axis, -1), last);
   move.target[axis] = LandingLine(grid_, axis, *move.scrollTo[axis], step);
+  // Once the end of the body is on screen the view goes no further: the keys go on to the body's
+  // last line, and from there to the last docked one.
+  if (step > 0 && grid_.IsLineVisible(axis, last)) {
+    const bool atEnd = from[axis] >= last || grid_.IsDocked(axis, from[axis]);
+    move.target[axis] = LandingLine(grid_, axis, atEnd ? LastLine(grid_, axis) : last, -1);
+  }
   return move;
 }
 
@@ -213,7 +238,8 @@ KeyMove KeyNavigator::HomeOrEnd(CellPos from, int step) const {
   for (const Axis axis : kAxes) {
     if (axis == Axis::Row && !ctrl_) continue;
     move.scrollTo[axis] = OuterLine(grid_, axis, step);
-    move.target[axis] = LandingLine(grid_, axis, *move.scrollTo[axis], step);
+    const int line = step > 0 ? LastLine(grid_, axis) : *move.scrollTo[axis];
+    move.target[axis] = LandingLine(grid_, axis, line, step);
   }
   return move;
 }

@@ -75,4 +75,28 @@ PerAxis<int> MeasureTextBlock(std::string_view text) {
   return size;
 }
 
+std::string JoinFieldMarks(const FieldMarks& marks) {
+  std::string bytes;
+  for (const std::string& line : marks) {
+    if (&line != &marks.front()) bytes += '\n';
+    bytes += line;
+  }
+  return bytes;
+}
+
+FieldMarks SplitFieldMarks(std::string_view bytes) {
+  FieldMarks marks;
+  if (bytes.empty()) return marks;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = bytes.find('\n', start);
+    marks.emplace_back(bytes.substr(start, end - start));
+    if (end == std::string_view::npos) return marks;
+    start = end + 1;
+  }
+}
+
+char FieldMark(const FieldMarks& marks, std::size_t line, std::size_t field, char absent) {
+  return line < marks.size() && field < marks[line].size() ? marks[line][field] : absent;
+}
+
 }  // namespace qv

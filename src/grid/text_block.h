@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/indexes.h"
 
@@ -49,6 +50,25 @@ class TextBlockWriter {
   std::string text_;
   std::optional<int> row_;
 };
+
+// One character for each field of a block, line by line. A block that the grid writes says with
+// them what a grid that takes it is to do with each field, and a grid that takes a moved block
+// answers with them which fields its cells kept.
+using FieldMarks = std::vector<std::string>;
+inline constexpr char kFieldTaken = '.';
+// The cell gives up nothing: a password, or a protected cell that is cut.
+inline constexpr char kFieldPassedOver = 'x';
+// A protected cell: a copy takes its text, and a move leaves it where it is.
+inline constexpr char kFieldStays = 'p';
+// The answer.
+inline constexpr char kFieldKept = '1';
+inline constexpr char kFieldRefused = '0';
+
+// As bytes, which travel beside the text.
+std::string JoinFieldMarks(const FieldMarks& marks);
+FieldMarks SplitFieldMarks(std::string_view bytes);
+// The mark of a field, or `absent` when the marks do not reach it.
+char FieldMark(const FieldMarks& marks, std::size_t line, std::size_t field, char absent);
 
 // The number of lines and the largest number of fields. An empty text has 0 rows and 1 column.
 PerAxis<int> MeasureTextBlock(std::string_view text);

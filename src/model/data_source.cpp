@@ -247,6 +247,10 @@ bool CQVDataSource::MoveRows(int first, int last, int before, int sheet) {
   return Forward(GetSheet(sheet), &CSheet::MoveLines, Axis::Row, first, last, before);
 }
 
+bool CQVDataSource::TakesLineMoves(Axis axis, int sheet) const {
+  return Forward(GetSheet(sheet), &CSheet::TakesLineMoves, axis);
+}
+
 bool CQVDataSource::CopyRows(int first, int last, int before, int sheet) {
   return Forward(GetSheet(sheet), &CSheet::CopyLines, Axis::Row, first, last, before);
 }

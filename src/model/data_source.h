@@ -179,6 +179,8 @@ class CQVDataSource : public ArchiveObject {
   virtual void BeginRowDeletions(int /*sheet*/) {}
   virtual void EndRowDeletions(int /*sheet*/) {}
   virtual bool MoveRows(int first, int last, int before, int sheet);
+  // Asked before a move, so that nobody hears of one that the sheet would refuse.
+  bool TakesLineMoves(Axis axis, int sheet) const;
   virtual bool CopyRows(int first, int last, int before, int sheet);
   virtual bool InsertColumns(int column, int count, int sheet);
   virtual bool DeleteColumns(int column, int count, int sheet);

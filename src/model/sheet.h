@@ -133,6 +133,8 @@ class CSheet : public ArchiveObject {
   bool DeleteRows(int row, int count);
   bool DeleteColumns(int column, int count);
   bool MoveLines(Axis axis, int first, int last, int before);
+  // False for the rows of records, which have the order that their source gives them.
+  bool TakesLineMoves(Axis axis) const;
   bool CopyLines(Axis axis, int first, int last, int before);
   // A line that follows every later change of structure, and is lost with its line.
   std::shared_ptr<const LineAnchor> Anchor(Axis axis, int line);

@@ -155,11 +155,14 @@ bool CSheet::DeleteColumns(int column, int count) {
   return true;
 }
 
+bool CSheet::TakesLineMoves(Axis axis) const {
+  return axis != Axis::Row || !(request_.HasLiveSource() || recordset_);
+}
+
 bool CSheet::MoveLines(Axis axis, int first, int last, int before) {
   if (!IsBlock(first, last, Limit(axis)) || before < 0 || before > Limit(axis)) return false;
   if (first <= before && before <= last) return false;
-  // Records have the order that their source gives them.
-  if (axis == Axis::Row && (request_.HasLiveSource() || recordset_)) return false;
+  if (!TakesLineMoves(axis)) return false;
 
   const LineMap displayed = LineMap::Move(first, last, before);
   MoveGroups(axis, displayed);

@@ -176,8 +176,9 @@ TEST_P(BoundControl, ARefusedRecordStaysOnScreenToBeCorrected) {
   grid.Call("GetCurrentCell", &row, &column);
   EXPECT_EQ(row, 4);
 
-  SetFocus(grid.Window());  // As a form does when a message box has closed.
-  grid.Call("SetCurrentCell", 4, kName, false);
+  // The keys go on to the grid once the message is closed.
+  EXPECT_EQ(GetFocus(), grid.Window());
+  PressKey(VK_RIGHT);
   TypeText("four\t");
   PressKey(VK_UP);
   EXPECT_EQ(table->Column(1), "name1 name2 name3 four");

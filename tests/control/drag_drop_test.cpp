@@ -43,6 +43,52 @@ TEST_F(DragDropTest, HoldingACellPicksItUpToMoveOrCopyIt) {
             "OLECompleteDrag(2); OLECompleteDrag(1); OLECompleteDrag(2)");
 }
 
+TEST_F(DragDropTest, AMovedOrCutBlockLeavesProtectedAndPasswordCellsWhereTheyAre) {
+  HostedControl other(window, {.build = Build::kOdbc, .bounds = below});
+  MakeEditable(other);
+  const auto row = [](const HostedControl& control, int at) {
+    std::string text;
+    for (int column = 1; column <= 3; ++column) {
+      text += (column > 1 ? "|" : "") + control.Call("GetCellText", at, column, 0).Text();
+    }
+    return text;
+  };
+  const auto prepare = [&] {
+    MakeEditable(grid);
+    const Value sheet = grid.Call("Sheet", 0);
+    sheet.Call("Cell", 1, 1).Put("Protected", true);
+    sheet.Call("Cell", 1, 2).Call("SetInputMask", "Password");
+    for (HostedControl* control : {&grid, &other}) {
+      for (int column = 1; column <= 3; ++column) {
+        control->Call("SetCellText", 5, column, 0, "was" + std::to_string(column));
+      }
+    }
+    sheet.Call("SelectRange", 1, 1, 1, 3, true);
+  };
+  const struct {
+    HostedControl* target;
+    UINT modifiers;
+    const char *source, *landed;
+  } cases[] = {{&grid, 0, "r1c1|r1c2|", "was1|was2|r1c3"},
+               {&other, 0, "r1c1|r1c2|", "was1|was2|r1c3"},
+               {&other, kCtrl, "r1c1|r1c2|r1c3", "r1c1|was2|r1c3"}};
+  for (const auto& [target, modifiers, source, landed] : cases) {
+    SCOPED_TRACE(testing::Message() << (target == &grid ? "own" : "other") << modifiers);
+    prepare();
+    // Another grid takes a block at the cell that it is dropped on, this one where it was held.
+    DragAndDrop(On(grid, 1, 3), On(*target, 5, target == &grid ? 3 : 1), {.modifiers = modifiers});
+    EXPECT_EQ(row(grid, 1), source);
+    EXPECT_EQ(row(*target, 5), landed);
+  }
+
+  prepare();
+  PressKey('X', kCtrl);
+  EXPECT_EQ(row(grid, 1), "r1c1|r1c2|");
+  grid.Call("Sheet", 0).Call("SelectRange", 5, 1, 5, 3, true);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(row(grid, 5), "was1|was2|r1c3");
+}
+
 TEST_F(DragDropTest, ARowIsDraggedByItsHeader) {
   DragAndDrop(On(grid, 1, 0), On(grid, 3, 0), {.modifiers = kShift, .beforeRelease = [&] {
                                                  Picture::OfWindow(grid.Window()).Save("drag_row");

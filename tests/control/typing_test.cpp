@@ -183,7 +183,6 @@ TEST_P(TypingTest, APasteIntoTypedCellsMeetsTheChecksOfTypingAndIsRefusedOnce) {
   for (const auto& [pasted, stored, refused] : cases) {
     SCOPED_TRACE(pasted);
     ASSERT_TRUE(WriteClipboardText(window.Hwnd(), pasted));
-    SetFocus(grid.Window());  // As a form does when a message box has closed.
     GoTo(2, 1);
     PressKey(VK_RIGHT, kShift);
     PressKey(VK_RIGHT, kShift);
@@ -192,11 +191,58 @@ TEST_P(TypingTest, APasteIntoTypedCellsMeetsTheChecksOfTypingAndIsRefusedOnce) {
     const std::vector<std::string> told = boxes.Take();
     ASSERT_EQ(told.size(), refused == 0 ? 0U : 1U);
     if (refused > 0) {
+      EXPECT_EQ(GetFocus(), grid.Window());
       EXPECT_EQ(std::ranges::count(told.front(), '\n'), static_cast<long>(refused));
       EXPECT_NE(told.front().find(refused == 1 ? "Invalid Date." : "Please enter a number."),
                 std::string::npos);
     }
   }
+}
+
+TEST_P(TypingTest, APasteMeetsTheMaskTheHostAndTheAddRowAsTypingWould) {
+  enum { kInteger = 10 };
+  grid.Put("SelectionMode", 3);
+  Cell(2, 1).Call("SetInputMask", "000-00");
+  Cell(2, 1).Put("Text", "");
+  grid.On("OnValidateCell", [](Event& event) {
+    if (event[3].Text() == "no") event.Set(4, false);
+  });
+  const auto row = [&](int at) { return Text(at, 1) + '|' + Text(at, 2) + '|' + Text(at, 3); };
+  const struct {
+    const char *pasted, *stored;
+    std::size_t told;
+  } cases[] = {{"12345	no	ok", "123-45|r2c2|ok", 0}, {"12	yes	no", "123-45|yes|ok", 1}};
+  MessageBoxLog boxes;
+  for (const auto& [pasted, stored, told] : cases) {
+    SCOPED_TRACE(pasted);
+    ASSERT_TRUE(WriteClipboardText(window.Hwnd(), pasted));
+    GoTo(2, 1);
+    PressKey(VK_RIGHT, kShift);
+    PressKey(VK_RIGHT, kShift);
+    PressKey('V', kCtrl);
+    EXPECT_EQ(row(2), stored);
+    const std::vector<std::string> texts = boxes.Take();
+    ASSERT_EQ(texts.size(), told);
+    if (told > 0) {
+      EXPECT_NE(texts.front().find("Input Mask Error"), std::string::npos);
+    }
+  }
+
+  // Each line that reaches the add row becomes a record without what typing refuses, and all the
+  // refusals are told together.
+  grid.Put("AddRow", true);
+  Sheet().Call("Column", 3).Put("CellType", kInteger);
+  ASSERT_TRUE(WriteClipboardText(window.Hwnd(), "p\tq\r\nx\tabc"));
+  GoTo(38, 2);
+  PressKey(VK_DOWN, kShift);
+  PressKey(VK_RIGHT, kShift);
+  PressKey('V', kCtrl);
+  EXPECT_EQ(row(38) + " " + row(39), "|p| |x|");
+  EXPECT_EQ(grid.Get("Rows"), 41);
+  const std::vector<std::string> texts = boxes.Take();
+  ASSERT_EQ(texts.size(), 1U);
+  EXPECT_NE(texts.front().find("Row 38, column 3"), std::string::npos) << texts.front();
+  EXPECT_NE(texts.front().find("Row 39, column 3"), std::string::npos) << texts.front();
 }
 
 TEST_P(TypingTest, AMergedBlockTakesOneFieldAtItsAnchorAndCopiesOnlyThat) {
@@ -436,26 +482,52 @@ TEST_P(TypingTest, AnArrowOutOfAMergedBlockNeverStopsInAHiddenLine) {
   }
 }
 
-TEST_P(TypingTest, TheKeysMoveBothWaysBetweenDockedLines) {
-  grid.Put("DockedRows", 2);
-  grid.Put("DockedColumns", 2);
+TEST_P(TypingTest, EveryKeyThatWalksTheBodyWalksOnIntoTheDockedLinesAndBack) {
   constexpr int kLast = 2147483646;
   constexpr int kAbove = kLast - 1;
   const std::string last = std::to_string(kLast);
   const std::string above = std::to_string(kAbove);
   const struct {
     int row, column;
-    UINT key;
+    UINT key, modifiers;
     std::string reached;
-  } cases[] = {{kAbove, 2, VK_DOWN, last + ",2"},
-               {kLast, 2, VK_UP, above + ",2"},
-               {2, kAbove, VK_RIGHT, "2," + last},
-               {2, kLast, VK_LEFT, "2," + above},
-               {kAbove, kLast, VK_TAB, last + ",1"}};
-  for (const auto& [row, column, key, reached] : cases) {
-    GoTo(row, column);
-    PressKey(key);
-    EXPECT_EQ(Current(), reached) << row << ',' << column << ", key " << key;
+  } cases[] = {{kAbove, 2, VK_DOWN, 0, last + ",2"},
+               {kLast, 2, VK_UP, 0, above + ",2"},
+               {2, kAbove, VK_RIGHT, 0, "2," + last},
+               {2, kLast, VK_LEFT, 0, "2," + above},
+               {kAbove, kLast, VK_TAB, 0, last + ",1"},
+               {39, 2, VK_DOWN, 0, above + ",2"},
+               {kAbove, 2, VK_UP, 0, "39,2"},
+               {2, 11, VK_RIGHT, 0, "2," + above},
+               {2, 11, VK_TAB, 0, "2," + above},
+               {2, kLast, VK_TAB, 0, "3,1"},
+               {3, 1, VK_TAB, kShift, "2," + last},
+               {2, 2, VK_END, 0, "2," + last},
+               {2, 2, VK_END, kCtrl, last + "," + last},
+               {2, 2, VK_DOWN, kCtrl, last + ",2"},
+               {39, 2, VK_NEXT, 0, last + ",2"}};
+  // Both in a form, which hands the keys to the control's TranslateAccelerator first, and in a
+  // plain message loop.
+  for (const bool translates : {true, false}) {
+    SCOPED_TRACE(translates ? "translated" : "dispatched");
+    grid.Open({.build = GetParam(), .translatesKeys = translates});
+    MakeEditable(grid);
+    grid.Put("DockedRows", 2);
+    grid.Put("DockedColumns", 2);
+    for (const auto& [row, column, key, modifiers, reached] : cases) {
+      GoTo(row, column);
+      PressKey(key, modifiers);
+      EXPECT_EQ(Current(), reached) << row << ',' << column << ", key " << key;
+    }
+    // Page Down goes on to the body's last row, which is on screen above the docked ones.
+    GoTo(1, 2);
+    std::string rows;
+    for (std::string now = Current(); rows.find(last) == std::string::npos; now = Current()) {
+      PressKey(VK_NEXT);
+      if (Current() == now) break;
+      rows += Current() + " ";
+    }
+    EXPECT_TRUE(rows.ends_with("39,2 " + last + ",2 ")) << rows;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "dao/dao_fixture.h"
 #include "framework/archive/file.h"
 #include "grid/clipboard.h"
+#include "support/dragging.h"
 
 namespace qv {
 namespace {
@@ -118,6 +119,24 @@ TEST_F(DaoTest, EditsReachTheirRecordAndRefusalsChangeNothing) {
   Bind("e");
   Set(1, 2, "read-only");
   EXPECT_EQ(db.Show("SELECT a FROM e"), "a NULL");
+}
+
+TEST_F(DaoTest, ABlockMovesOnlyTheFieldsThatItsTargetKeepsAndRowsKeepTheirOrder) {
+  db.Run("CREATE TABLE e(id INTEGER PRIMARY KEY, a TEXT, b TEXT CHECK (b <> 'Bob'))");
+  db.Run("INSERT INTO e VALUES (1, 'Al', NULL), (2, 'Bob', NULL), (3, 'Cy', NULL)");
+  grid.Put("SelectionMode", 3);
+  Bind("e");
+  Sheet().Call("SelectRange", 1, 2, 2, 2, true);
+  DragAndDrop({grid.Window(), Middle(grid, 1, 2)}, {grid.Window(), Middle(grid, 1, 3)});
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 2, column 3"));
+  EXPECT_EQ(db.Show("SELECT a, b FROM e ORDER BY id"), "NULL,Al Bob,NULL Cy,NULL");
+
+  grid.TakeEvents();
+  Sheet().Call("MoveRow", 1, 4);
+  DragAndDrop({grid.Window(), Middle(grid, 1, 0)}, {grid.Window(), Middle(grid, 3, 0)},
+              {.modifiers = kShift});
+  EXPECT_EQ(grid.TakeEvents("OnMoveRow OLECompleteDrag"), "OLECompleteDrag(0)");
+  EXPECT_EQ(ColumnText(1), "1 2 3");
 }
 
 TEST_F(DaoTest, TheAddRowWritesEveryBoundColumn) {

@@ -59,10 +59,15 @@ TEST_F(ClipboardTest, CutSparesProtectedCellsAndNeverTakesPasswords) {
   grid.SetCellSetting(2, 2, kInputMask, "");
   Select({{1, 1}, {2, 3}});
   grid.Cut();
-  EXPECT_EQ(Clipboard(), "a\t\tc\r\nd\te\tf");
+  // What stays in the protected cell does not go along as well.
+  EXPECT_EQ(Clipboard(), "\t\tc\r\nd\te\tf");
   EXPECT_EQ(Cells(), "a,b,|,,|g,h,i");
   PressKey(VK_DELETE);
   EXPECT_EQ(Cells(), "a,,|,,|g,h,i");
+  // Their fields are passed over, revealing and wiping nothing.
+  Select({{3, 1}, {4, 3}});
+  grid.Paste();
+  EXPECT_EQ(Cells(4), "a,,|,,|g,h,c|d,e,f");
 }
 
 TEST_F(ClipboardTest, ABusyClipboardIsReportedAndLosesNothing) {

@@ -57,7 +57,11 @@ class DragGrid : public TestGrid {
   }
 
   void StoreCellText(int row, int column, const std::string& text) override {
-    if (row == refusedRow) return MarkCellInvalid(row, column);
+    if (row == refusedRow) {
+      // As a bound sheet refuses a text.
+      Source().SetLastDataError({.cell = {row, column}, .code = 1, .message = "refused"});
+      return TellStoreRefusal({row, column});
+    }
     if (column == kCommitColumn && GetAddRowState().phase == AddRowPhase::StoreRecord) {
       storedRecords += FetchCellText(row, 1);
     }
@@ -233,6 +237,7 @@ TEST_F(DragDropTest, AColumnStaysUnderItsMergedHeading) {
 }
 
 TEST_F(DragDropTest, ADropThatDoesNotSucceedLosesNothing) {
+  MessageBoxLog refusals;
   DragGrid other(frame.Hwnd(), {.bounds = {400, 0, 800, 300}});
   for (DragGrid* target : {&grid, &other}) {
     target->SetCellSetting(5, 2, kProtected, true);
@@ -259,6 +264,18 @@ TEST_F(DragDropTest, ADropThatDoesNotSucceedLosesNothing) {
   grid.SelectRuns(Axis::Row, {{1, 1}});
   EXPECT_FALSE(grid.OnDropMove(Axis::Row, 4, {}));
   EXPECT_TRUE(grid.IsRowSelected(1));
+}
+
+TEST_F(DragDropTest, AFieldRefusedWhereItsBlockOverlapsItselfKeepsItsCell) {
+  MessageBoxLog refusals;
+  // b is refused in row 8, and a has landed in b's cell: both stay where they were.
+  grid.refusedRow = 8;
+  grid.Fill("-/-/-/-/-/a/b");
+  grid.Select({{6, 1}, {7, 1}});
+  DragAndDrop(grid.At(6, 1), grid.At(7, 1));
+  EXPECT_FALSE(grid.dropped);
+  EXPECT_EQ(grid.ColumnText(1), "- - - - - a b - - - - - - - - - - - -");
+  EXPECT_EQ(refusals.Count(), 1U);
 }
 
 TEST_F(DragDropTest, AMoveToAnotherGridClearsOnlyWhatWasPickedUp) {

@@ -1,6 +1,7 @@
 #include "framework/archive/file.h"
 #include "grid/clipboard.h"
 #include "odbc/odbc_fixture.h"
+#include "support/dragging.h"
 
 namespace qv {
 namespace {
@@ -141,6 +142,10 @@ TEST_P(OdbcWriting, RefusalsOfAClearOrPasteAreToldOnceAndTheGridStaysWhereTheUse
   EXPECT_THAT(refused, HasSubstr("Row 1, column 3 (amount)"));
   EXPECT_THAT(refused, HasSubstr("Row 3, column 3 (amount)"));
   EXPECT_THAT(refused, testing::Not(HasSubstr("column 4")));
+  // Once the message is closed, the keys go to the grid again.
+  EXPECT_EQ(GetFocus(), grid.Window());
+  TypeText("7\r");
+  EXPECT_EQ(Text(1, 3), "7");
   Type(5, 2, "e");
 
   ASSERT_TRUE(WriteClipboardText(grid.Window(), "11\t2/3/2002\r\n12\t13/45/2002"));
@@ -150,6 +155,75 @@ TEST_P(OdbcWriting, RefusalsOfAClearOrPasteAreToldOnceAndTheGridStaysWhereTheUse
   Type(4, 2, "d");
   EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"),
             "1,n,11,2002-02-03 2,n,12,NULL 3,n,30,NULL 4,d,40,2001-02-03 5,e,50,2001-02-03");
+}
+
+TEST_P(OdbcWriting, ABlockMovesOnlyTheFieldsThatItsTargetKeeps) {
+  db.Run(
+      "CREATE TABLE people(id INTEGER PRIMARY KEY, name VARCHAR(20) NOT NULL, "
+      "amount DOUBLE PRECISION NOT NULL, alias VARCHAR(20), nick VARCHAR(20) CHECK "
+      "(nick <> 'Bob'))");
+  db.Run(
+      "INSERT INTO people VALUES (1, 'Ann', 1, 'Al', NULL), (2, 'Bob', 2, 'Bob', NULL), "
+      "(3, 'Cy', 3, NULL, NULL)");
+  grid.Put("SelectionMode", 3);
+  Bind("people");
+  for (int column = 1; column <= 5; ++column) Sheet().Call("SetColWidth", column, 100, 0);
+  HostedControl other(window, {.build = Build::kOdbc, .bounds = {0, 320, 500, 580}});
+  other.Put("Rows", 5);
+  other.Put("Columns", 3);
+  other.Put("SelectionMode", 3);
+  other.Put("DefaultCellType", "CQVEditCell");
+  other.Call("SetCellText", 1, 1, 0, "Zed");
+  other.Call("SetCellText", 2, 1, 0, "Bob");
+  const auto at = [](const HostedControl& control, int row, int column) {
+    return Spot{control.Window(), Middle(control, row, column)};
+  };
+  const auto selectTwo = [](HostedControl& control, int row, int column) {
+    control.Focus();
+    control.Call("Sheet", 0).Call("SelectRange", row, column, row + 1, column, true);
+  };
+  const std::string all = "SELECT name, alias, nick FROM people WHERE amount = id ORDER BY id";
+
+  // Names on numbers: nothing is kept, so nothing moves.
+  selectTwo(grid, 2, 2);
+  DragAndDrop(at(grid, 2, 2), at(grid, 2, 3));
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 3, column 3"));
+  EXPECT_EQ(db.Show(all), "Ann,Al,NULL Bob,Bob,NULL Cy,NULL,NULL");
+  // From another grid the same.
+  selectTwo(other, 1, 1);
+  DragAndDrop(at(other, 1, 1), at(grid, 1, 3));
+  OneMessage();
+  EXPECT_EQ(other.TakeEvents("OLECompleteDrag"), "OLECompleteDrag(0)");
+  EXPECT_EQ(other.Call("GetCellText", 1, 1, 0).Text() + other.Call("GetCellText", 2, 1, 0).Text(),
+            "ZedBob");
+
+  // Aliases on nicknames, of which Bob is refused: only Al moves.
+  selectTwo(grid, 1, 4);
+  DragAndDrop(at(grid, 1, 4), at(grid, 1, 5));
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 2, column 5"));
+  EXPECT_EQ(db.Show(all), "Ann,NULL,Al Bob,Bob,NULL Cy,NULL,NULL");
+  // And from another grid only Zed.
+  selectTwo(other, 1, 1);
+  DragAndDrop(at(other, 1, 1), at(grid, 2, 5));
+  EXPECT_THAT(OneMessage(), HasSubstr("Row 3, column 5"));
+  EXPECT_EQ(other.TakeEvents("OLECompleteDrag"), "OLECompleteDrag(2)");
+  EXPECT_EQ(
+      other.Call("GetCellText", 1, 1, 0).Text() + "|" + other.Call("GetCellText", 2, 1, 0).Text(),
+      "|Bob");
+  EXPECT_EQ(db.Show(all), "Ann,NULL,Al Bob,Bob,Zed Cy,NULL,NULL");
+}
+
+TEST_P(OdbcWriting, ARowMoveThatTheRecordsRefuseIsNotAnnounced) {
+  MakeNumbered(4);
+  Bind("t");
+  grid.TakeEvents();
+  Sheet().Call("MoveRow", 1, 4);
+  // By Shift and a drag of its header.
+  DragAndDrop({grid.Window(), Middle(grid, 1, 0)}, {grid.Window(), Middle(grid, 3, 0)},
+              {.modifiers = kShift});
+  EXPECT_EQ(grid.TakeEvents("OnMoveRow OLECompleteDrag"), "OLECompleteDrag(0)");
+  EXPECT_EQ(ColumnText(1), "1 2 3 4");
+  EXPECT_EQ(db.Show("SELECT id FROM t ORDER BY id"), "1 2 3 4");
 }
 
 TEST_P(OdbcWriting, OneOfSeveralEqualRecordsIsChangedOrDeleted) {

@@ -116,6 +116,18 @@ class BoundControl {
     TypeText(text);
     GoTo(row, column == 1 ? 2 : 1);
   }
+  // The middle of a cell of a sheet that is not scrolled, for the mouse.
+  static POINT Middle(const HostedControl& control, int row, int column) {
+    const Value sheet = control.Call("Sheet", 0);
+    constexpr int kPixels = 0;
+    const auto offset = [&](const char* member, int line) {
+      int pixels = sheet.Call(member, line, kPixels).Int() / 2;
+      for (int before = 0; before < line; ++before)
+        pixels += sheet.Call(member, before, kPixels).Int();
+      return pixels;
+    };
+    return {offset("GetColWidth", column), offset("GetRowHeight", row)};
+  }
   // Drags the scroll box as far down as it goes.
   void DragToEnd() const {
     for (HWND bar = nullptr; (bar = FindWindowEx(grid.Window(), bar, "SCROLLBAR", nullptr));) {

@@ -100,7 +100,7 @@ std::string Event::Describe() const {
 HostedControl::HostedControl(const qv::Window& window)
     : parent_(window.Hwnd()), accelerators_([this](MSG& message) {
         const ComPtr<ControlSite> site = site_;
-        return site && site->PreTranslateMessage(message);
+        return site && options_.translatesKeys && site->PreTranslateMessage(message);
       }) {}
 
 HostedControl::HostedControl(const qv::Window& window, const ControlOptions& options)

@@ -77,10 +77,13 @@ struct ControlOptions {
   bool activate = true;  // false leaves it without a window
   RECT bounds = {0, 0, 500, 300};
   SavedState state{};
+  // As a form does: each key goes to the control's TranslateAccelerator before it is dispatched.
+  bool translatesKeys = true;
 };
 
 // One control on its site. It is also the control's automation object: Get, Put, Call. Keys
-// from PressKey and TypeText pass its TranslateAccelerator first, as in a host's message loop.
+// from PressKey and TypeText pass its TranslateAccelerator first, as in a host's message loop,
+// unless its options say otherwise.
 class HostedControl : public Value {
  public:
   using Handler = std::function<void(Event&)>;

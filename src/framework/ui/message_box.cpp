@@ -28,11 +28,26 @@ std::string CurrentExceptionText() {
   }
 }
 
+// Whether the keys can go to the window.
+bool TakesFocus(HWND window) {
+  return window && IsWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
 }  // namespace
 
 int ShowMessage(HWND owner, const std::string& text, UINT style, const std::string& caption) {
-  return MessageBox(ModalOwner(owner), text.c_str(),
-                    caption.empty() ? DefaultCaption().c_str() : caption.c_str(), style);
+  // Closing the box activates the owner's top-level window, which keeps the focus itself: the keys
+  // typed next belong to the window that had it, such as the grid or its editor, or to the owner
+  // when that window has gone meanwhile.
+  const HWND focus = GetFocus();
+  const bool ownerHadFocus = focus && owner && (focus == owner || IsChild(owner, focus));
+  const int answer =
+      MessageBox(ModalOwner(owner), text.c_str(),
+                 caption.empty() ? DefaultCaption().c_str() : caption.c_str(), style);
+  HWND heir = TakesFocus(focus) ? focus : nullptr;
+  if (!heir && ownerHadFocus && TakesFocus(owner)) heir = owner;
+  if (heir && heir != GetFocus()) SetFocus(heir);
+  return answer;
 }
 
 void ShowCurrentException(HWND owner) noexcept {
