@@ -83,6 +83,9 @@ void CQVGrid::SetDatabaseRequest(const CQVDatabaseRequest& request, int sheet) {
 }
 
 void CQVGrid::InitBoundColumns(int sheet) {
+  if (dataSource_ == nullptr) return;
+  // The rows are read anew, and a record that was typed but not stored has no row among them.
+  if (IsCurrentSheet(sheet)) GiveUpAddRow();
   if (dataSource_ != nullptr) dataSource_->RefreshSheet(ResolveSheet(sheet));
 }
 

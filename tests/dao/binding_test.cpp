@@ -84,11 +84,14 @@ TEST_F(DaoTest, EditsReachTheirRecordAndRefusalsChangeNothing) {
     EXPECT_EQ(RowText(1), "1,a,b,12");
     EXPECT_EQ(db.Show("SELECT * FROM e"), "1,a,b,12 2,NULL,,2");
   }
+  // A record set that cannot be changed says so.
   Bind("e", Kind::TableDef, RecordsetType::Snapshot);
   Set(1, 2, "snapshot");
+  EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
   Request().Put("ReadOnly", true);
   Bind("e");
   Set(1, 2, "read-only");
+  EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
   EXPECT_EQ(db.Show("SELECT a FROM e"), "a NULL");
 }
 
