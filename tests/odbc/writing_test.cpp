@@ -409,7 +409,8 @@ TEST_P(OdbcWriting, ARefusedPasteOntoTheAddRowLeavesItEmptyAndYesPastesOnlyTheSe
 }
 
 // The duplicate key refuses the record, which stays to be corrected or given up.
-TEST_P(OdbcWriting, ARefusedNewRecordStaysPendingUntilEsc) {
+// Selecting other rows is refused as any move from it is, and Delete takes only what is selected.
+TEST_P(OdbcWriting, ARefusedNewRecordStaysPendingUntilEscAndDeleteTakesOnlyTheSelection) {
   MakeNumbered(3);
   grid.Put("AddRow", true);
   Bind("t");
@@ -431,7 +432,18 @@ TEST_P(OdbcWriting, ARefusedNewRecordStaysPendingUntilEsc) {
   PressKey(VK_ESCAPE);
   EXPECT_EQ(ColumnText(2), "n1 n2 n3 -");
 
+  typeRecord();
+  Sheet().Call("Row", 2).Call("Select", true);
+  EXPECT_THAT(OneMessage(), testing::AnyOf(HasSubstr("UNIQUE"), HasSubstr("duplicate key")));
+  SetFocus(grid.Window());
+  PressKey(VK_DELETE);
+  EXPECT_EQ(ColumnText(1) + " " + ColumnText(2), "1 2 3 2 - n1 n2 n3 - -");
+  PressKey(VK_ESCAPE);
   EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 2,n2 3,n3");
+
+  Sheet().Call("Row", 2).Call("Select", true);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id") + " " + ColumnText(2), "1,n1 3,n3 n1 n3 -");
 }
 
 TEST_P(OdbcWriting, ATrackbarDraggedInTheAddRowAddsARecordWithItsValue) {
