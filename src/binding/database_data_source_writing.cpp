@@ -99,6 +99,7 @@ void DatabaseDataSource::Requery(const BoundSheet& bound) {
   try {
     bound.records->Requery();
   } catch (const DatabaseError& error) {
+    bound.sheet->Fill().bindingFailed = true;
     if (CQVGridSettings* settings = bound.sheet->GetSettings()) settings->count.rows = 0;
     bound.sheet->NotifyRowCount(CSheet::Delivery::Send);
     ShowSheetMessage(*bound.sheet, error.what());

@@ -247,6 +247,25 @@ TEST_P(OdbcWriting, AWriteThatReachesNoRecordIsReportedAndNotShownAsStored) {
   EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 2,n2 1003,moved");
 }
 
+// The statement fails once a record has gone, so the records cannot be read again after it.
+TEST_P(OdbcWriting, ASheetWhoseRecordsCannotBeReadAgainRefusesTextUntilARefreshSucceeds) {
+  MakeNumbered(5);
+  Bind(isPostgres ? "SELECT id, name FROM t WHERE 1 / ((SELECT COUNT(*) FROM t) - 4) <> 0"
+                  : "SELECT id, name FROM t WHERE "
+                    "(SELECT CASE WHEN COUNT(*) = 5 THEN 1 ELSE json('bad') END FROM t) = 1");
+  Sheet().Call("DeleteRow", 2, 1);
+  EXPECT_THAT(OneMessage(), testing::AnyOf(HasSubstr("JSON"), HasSubstr("division by zero")));
+  EXPECT_EQ(Rows(), 0);
+  Set(1, 2, "lost?");
+  EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+  EXPECT_EQ(Text(1, 2), "");
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 3,n3 4,n4 5,n5");
+  db.Run("INSERT INTO t VALUES (2, 'n2')");
+  Sheet().Call("RefreshExternalData");
+  Set(1, 2, "kept");
+  EXPECT_EQ(db.Show("SELECT name FROM t WHERE id = 1"), "kept");
+}
+
 TEST_P(OdbcWriting, ATypedTextThatIsRefusedCanBeCorrected) {
   MakeNumbered(2);
   Bind("t");
