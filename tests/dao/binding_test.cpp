@@ -175,6 +175,41 @@ TEST_F(DaoTest, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
   }
 }
 
+// A read of a row past those read reads on to its record, and the add row that the current cell
+// is on stays the add row while the rows that reading brings go before it.
+TEST_F(DaoTest, FarRowsAreReadOnToAndTheAddRowStaysTheAddRowWhileRowsArrive) {
+  db.Run(InsertNumbered("t", 300));
+  grid.Put("AddRow", true);
+  Bind("t");
+  ASSERT_EQ(Rows(), 62);
+  EXPECT_EQ(Text(250, 2), "n250");
+  EXPECT_GT(Rows(), 251);
+
+  Bind("t");
+  grid.Focus();
+  grid.Call("SetCurrentCell", 61, 2, true);
+  PumpMessages();
+  TypeText("NewCo");
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
+            "61,n61 300,n300 301,NewCo");
+}
+
+TEST_F(DaoTest, ANewRecordInARecordSetThatCannotBeChangedIsRefusedUntilEsc) {
+  db.Run(InsertNumbered("t", 2));
+  grid.Put("AddRow", true);
+  Bind("t", Kind::TableDef, RecordsetType::Snapshot);
+  GoTo(3, 2);
+  TypeText("new");
+  PressKey(VK_RETURN);
+  EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
+  SetFocus(grid.Window());  // Where the message box leaves it is not this test's concern.
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(ColumnText(2), "n1 n2 -");
+  EXPECT_EQ(db.Show("SELECT name FROM t ORDER BY id"), "n1 n2");
+}
+
 TEST_F(DaoTest, ReplaceAllCountsNoRefusedRecordAndTellsTheRefusalsOnce) {
   db.Run(InsertNumbered("t", 20));
   db.Run("UPDATE t SET name = 'x' WHERE id % 5 = 0");
