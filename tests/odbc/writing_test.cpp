@@ -213,6 +213,31 @@ TEST_P(OdbcWriting, ARecordWithoutAKeyThatHasVanishedIsReportedToo) {
   EXPECT_EQ(db.Show("SELECT name FROM t"), "a c");
 }
 
+// Another grid on the same table deletes the record that this one has an editor open on.
+TEST_P(OdbcWriting, AnEditOfARecordThatAnotherGridDeletedIsRefusedAndNotShownAsStored) {
+  db.Run("CREATE TABLE people(id INTEGER PRIMARY KEY, name TEXT)");
+  db.Run("INSERT INTO people VALUES (1, 'a'), (2, 'b'), (3, 'c'), (4, 'd')");
+  Bind("people");
+  HostedControl other(window, {.build = Build::kOdbc, .bounds = {0, 300, 700, 600}});
+  other.Put("DefaultCellType", "CQVEditCell");
+  Name(other.Call("Sheet", 0).Call("GetDatabaseRequest"), "people");
+  other.Call("Sheet", 0).Call("ResetExternalData");
+  other.Focus();
+  other.Call("SetCurrentCell", 3, 2, true);
+  PumpMessages();
+  PressKey(VK_F2);
+  SendMessage(GetFocus(), EM_SETSEL, 0, -1);
+  TypeText("BEditsThree");
+
+  Sheet().Call("DeleteRow", 3, 1);
+  ASSERT_EQ(db.Show("SELECT id FROM people ORDER BY id"), "1 2 4");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(OneMessage(), "The record is no longer in the database.");
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(other.Call("GetCellText", 3, 2, 0), "c");
+  EXPECT_EQ(db.Show("SELECT * FROM people ORDER BY id"), "1,a 2,b 4,d");
+}
+
 // Triggers stand for another user: one keeps a record as it was, one moves it to another key.
 TEST_P(OdbcWriting, AWriteThatReachesNoRecordIsReportedAndNotShownAsStored) {
   MakeNumbered(3);
