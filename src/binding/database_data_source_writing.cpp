@@ -99,10 +99,12 @@ void DatabaseDataSource::Requery(const BoundSheet& bound) {
   try {
     bound.records->Requery();
   } catch (const DatabaseError& error) {
-    bound.sheet->Fill().bindingFailed = true;
     if (CQVGridSettings* settings = bound.sheet->GetSettings()) settings->count.rows = 0;
     bound.sheet->NotifyRowCount(CSheet::Delivery::Send);
     ShowSheetMessage(*bound.sheet, error.what());
+    // From now on text is refused where it cannot be kept. What the grid stored on its way here
+    // belongs to the change that has been made.
+    bound.sheet->Fill().bindingFailed = true;
   }
 }
 

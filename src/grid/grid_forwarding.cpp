@@ -1,6 +1,7 @@
 // The calls that go straight to the data source, with kCurrentSheet resolved on the way.
 #include "grid/grid.h"
 #include "model/data_source.h"
+#include "model/database_request.h"
 #include "model/gco_mappings.h"
 #include "model/line_settings.h"
 
@@ -84,8 +85,11 @@ void CQVGrid::SetDatabaseRequest(const CQVDatabaseRequest& request, int sheet) {
 
 void CQVGrid::InitBoundColumns(int sheet) {
   if (dataSource_ == nullptr) return;
-  // The rows are read anew, and a record that was typed but not stored has no row among them.
-  if (IsCurrentSheet(sheet)) GiveUpAddRow();
+  // The records are read anew, and one that was typed but not stored has no row among them.
+  const CQVDatabaseRequest* request = GetDatabaseRequest(sheet);
+  const bool bound = request && (request->HasLiveSource() ||
+                                 dataSource_->GetSheetRecordset(ResolveSheet(sheet)) != nullptr);
+  if (bound && IsCurrentSheet(sheet)) GiveUpAddRow();
   if (dataSource_ != nullptr) dataSource_->RefreshSheet(ResolveSheet(sheet));
 }
 

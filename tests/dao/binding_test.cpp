@@ -359,9 +359,13 @@ TEST_F(DaoTest, AnEngineErrorWhileAddingARecordIsShownOnceAndAddsNothingElse) {
     EXPECT_THAT(messages.Take(), testing::AnyOf(testing::IsEmpty(),
                                                 testing::ElementsAre(DaoStandIn::kInjectedError)));
     EXPECT_THAT(db.Show("SELECT * FROM t"), testing::AnyOf("1,n1 2,n2", "1,n1 2,n2 3,new"));
-    // An edit reaches its own record, unless the sheet shows none until it is refreshed.
+    // An edit reaches its own record, unless the sheet shows none until it is refreshed: then it
+    // is refused.
     const bool showsRecords = Rows() > 0;
     Set(1, 2, "edited");
+    if (!showsRecords) {
+      EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+    }
     EXPECT_EQ(db.Show("SELECT name FROM t WHERE id = 1"), showsRecords ? "edited" : "n1");
     if (callsLeft > 0) {
       EXPECT_EQ(db.Show("SELECT name FROM t"), "edited n2 new");
