@@ -11,6 +11,12 @@ namespace qv {
 namespace {
 
 constexpr const char* kNoCurrentRecord = "No current record.";
+// A read-only request, or a result whose records cannot be told apart or come from no one table.
+constexpr const char* kReadOnly = "Recordset is read-only";
+
+void RequireUpdatable(const DatabaseRecordset& records) {
+  if (!records.CanUpdate()) throw DatabaseError(kReadOnly);
+}
 
 // Runs a change of the database, and leaves its failure for the grid to find.
 template <typename Change>
@@ -44,7 +50,10 @@ class DatabaseDataSource::AddedRecord final : public NewRecord {
   AddedRecord(const BoundSheet& bound, int row) : bound_(bound), row_(row) {}
 
   bool Create() override {
-    return Attempt(*bound_.sheet, {row_, kCommitColumn}, [&] { bound_.records->AddNew(); });
+    return Attempt(*bound_.sheet, {row_, kCommitColumn}, [&] {
+      RequireUpdatable(*bound_.records);
+      bound_.records->AddNew();
+    });
   }
 
   bool Write(BoundColumn target, const std::string& text) override {
@@ -57,8 +66,21 @@ class DatabaseDataSource::AddedRecord final : public NewRecord {
     if (!Attempt(*bound_.sheet, {row_, kCommitColumn}, [&] { bound_.records->StoreNew(); })) {
       return false;
     }
-    ++bound_.sheet->Fill().highWaterMark;
+    FillState& fill = bound_.sheet->Fill();
+    ++fill.highWaterMark;
     Requery(bound_);
+    // A statement may leave the new record out. Its row would then match no record.
+    if (fill.noMoreData && fill.highWaterMark > 0 && bound_.records->IsOpen()) {
+      try {
+        if (!bound_.records->PositionRecordset(fill.highWaterMark - 1)) {
+          --fill.highWaterMark;
+          bound_.sheet->CountLoadedRows();
+          bound_.sheet->NotifyRowCount(CSheet::Delivery::Post);
+        }
+      } catch (const DatabaseError&) {
+        // Reading shows the failure where the row is read.
+      }
+    }
     return true;
   }
 
@@ -80,6 +102,9 @@ void DatabaseDataSource::Requery(const BoundSheet& bound) {
     if (CQVGridSettings* settings = bound.sheet->GetSettings()) settings->count.rows = 0;
     bound.sheet->NotifyRowCount(CSheet::Delivery::Send);
     ShowSheetMessage(*bound.sheet, error.what());
+    // From now on text is refused where it cannot be kept. What the grid stored on its way here
+    // belongs to the change that has been made.
+    bound.sheet->Fill().bindingFailed = true;
   }
 }
 
@@ -99,7 +124,9 @@ void DatabaseDataSource::SetCellText(int row, int column, const std::string& tex
   }
   if (!bound) return target.SetCellText(row, column, text);
   if (!isField && !isCommit) return target.SetStoredText(row, column, text);
-  if (!bound.records->IsOpen() || !bound.records->CanUpdate() || IsDesignMode()) return;
+  // A record set that cannot be changed still buffers what is typed in its add row, and refuses
+  // the record when it is to be created.
+  if (!bound.records->IsOpen() || IsDesignMode()) return;
 
   AddedRecord added(bound, GetEditMode().row);
   if (!WriteAddRow(target, {row, column}, text, added)) UpdateRecord(bound, {row, column}, text);
@@ -110,6 +137,7 @@ void DatabaseDataSource::UpdateRecord(const BoundSheet& bound, CellPos cell,
   const int field = bound.sheet->GetColumnField(cell.column);
   if (!bound.records->HasField(field)) return;
   Attempt(*bound.sheet, cell, [&] {
+    RequireUpdatable(*bound.records);
     GoToRow(*bound.sheet, *bound.records, cell.row);
     bound.records->UpdateField(field, text);
     OnRecordUpdated(bound, cell.row);
@@ -140,7 +168,7 @@ bool DatabaseDataSource::DeleteRows(int row, int count, int sheet) {
 
   int deleted = 0;
   const bool complete = Attempt(target, {row, 0}, [&] {
-    if (!bound.records->CanUpdate()) throw DatabaseError("Recordset is read-only");
+    RequireUpdatable(*bound.records);
     GoToRow(target, *bound.records, row);
     bound.records->Delete(records, deleted);
   });

@@ -120,6 +120,8 @@ void SetCellText(Control& control, int row, int column, short sheet, const std::
 }
 
 std::string GetCellText(Control& control, int row, int column, short sheet) {
+  // A row of records not read yet is read, so that a script reads what the table holds.
+  control.ReadRecordsThrough(row, sheet);
   const CurrentSheetOverride onSheet(control, sheet, CurrentSheetOverride::Verbatim{});
   return control.FetchCellText(row, column);
 }

@@ -20,7 +20,11 @@ void SetRowCountFromSource(CQVGrid& grid, int count, int sheet) {
   if (isBound && record) count = record->count.rows;
 
   const bool viewIsGone = grid.IsCurrentSheet(sheet) && grid.FirstShown(Axis::Row) >= count;
-  grid.SetNumRows(count, true, sheet);
+  if (isBound) {
+    grid.SetRecordRowCount(count, true, sheet);
+  } else {
+    grid.SetNumRows(count, true, sheet);
+  }
   if (viewIsGone) grid.SetTopRow(grid.FrozenCount(Axis::Row), true, sheet);
 }
 

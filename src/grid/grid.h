@@ -431,8 +431,13 @@ class CQVGrid {
   void CommitAddRowBeforeMove(int& row, int& column);
   // Deletes the pending record if the current cell is in it.
   bool CancelAddRow();
+  // Forgets a record that has been typed but not stored, wherever the current cell is.
+  void GiveUpAddRow();
   // Makes the pending record follow inserted (delta > 0) or deleted rows.
   void ShiftAddRow(int first, int delta);
+  // The row count of a sheet whose rows are records, as its source has read them. A current cell
+  // on the add row stays on the add row, so that what is typed there makes a new record.
+  void SetRecordRowCount(int count, bool redraw, int sheet);
   void OnCellTextChanged(int row, int column, const std::string& text);
   // A choice was made in a cell's list. `showDisplayStrings` is the host's to set.
   virtual void OnCellSelChange(int row, int column, CQVGridCellObject& cell,

@@ -64,7 +64,9 @@ bool CQVGrid::CommitAddRow() {
     StoreCellText(addRow_.row, kCommitColumn, {});
   };
   step(AddRowPhase::CreateRecord);
-  step(AddRowPhase::FillRecord);
+  // A record that could not be created is not filled, which would clear the reason.
+  NoteStoreError();
+  if (!IsCellInvalid()) step(AddRowPhase::FillRecord);
   NoteStoreError();
   if (!IsCellInvalid()) {
     step(AddRowPhase::StoreRecord);
@@ -108,6 +110,17 @@ bool CQVGrid::CancelAddRow() {
   return true;
 }
 
+void CQVGrid::GiveUpAddRow() {
+  if (!addRow_.active) return;
+  if (IsEditMode() && CurrentRow() == addRow_.row) {
+    if (const auto cell = GetActiveEditCell()) cell->CancelEdit();
+  }
+  SetCellInvalid(false);
+  EndAddRow(*this);
+  if (dataSource_ != nullptr) dataSource_->NewRowBuffer().clear();
+  InvalidateWindow(*this);
+}
+
 void CQVGrid::ShiftAddRow(int first, int delta) {
   if (!addRow_.active || addRow_.row < first) return;
   const std::int64_t row = std::int64_t{addRow_.row} + delta;
@@ -116,6 +129,18 @@ void CQVGrid::ShiftAddRow(int first, int delta) {
   } else {
     SetAddRowIndex(SaturateToInt(row));
   }
+}
+
+void CQVGrid::SetRecordRowCount(int count, bool redraw, int sheet) {
+  const auto keepAlive = KeepAlive();
+  const int before = LineCount(Axis::Row);
+  const bool onAddRow = IsCurrentSheet(sheet) && settings_.showAddRow && !addRow_.active &&
+                        CurrentRow() >= FixedCount(Axis::Row) && CurrentRow() == before - 1;
+  SetNumRows(count, redraw, sheet);
+  if (!onAddRow || !IsCurrentSheet(sheet) || addRow_.active) return;
+  const int addRow = LineCount(Axis::Row) - 1;
+  if (addRow == CurrentRow() || addRow < FixedCount(Axis::Row)) return;
+  SetCurrentCell(addRow, CurrentColumn());
 }
 
 void CQVGrid::OnCellTextChanged(int row, int column, const std::string& text) {

@@ -276,7 +276,7 @@ bool CQVGrid::ReadRecordsThrough(int row, int sheet) {
   const std::optional<int> index = held.Index();
   const CQVGridSettings* record = index ? GetGridSettings(*index) : nullptr;
   if (grew && record && IsCurrentSheet(*index) && record->count.rows != LineCount(Axis::Row)) {
-    SetNumRows(record->count.rows, false, *index);
+    SetRecordRowCount(record->count.rows, false, *index);
   }
   return grew;
 }

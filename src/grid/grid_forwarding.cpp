@@ -84,6 +84,12 @@ void CQVGrid::SetDatabaseRequest(const CQVDatabaseRequest& request, int sheet) {
 }
 
 void CQVGrid::InitBoundColumns(int sheet) {
+  if (dataSource_ == nullptr) return;
+  // The records are read anew, and one that was typed but not stored has no row among them.
+  const CQVDatabaseRequest* request = GetDatabaseRequest(sheet);
+  const bool bound = request && (request->HasLiveSource() ||
+                                 dataSource_->GetSheetRecordset(ResolveSheet(sheet)) != nullptr);
+  if (bound && IsCurrentSheet(sheet)) GiveUpAddRow();
   if (dataSource_ != nullptr) dataSource_->RefreshSheet(ResolveSheet(sheet));
 }
 

@@ -70,6 +70,12 @@ void CQVGrid::SelectLines(Axis axis, LineRun lines, int index, bool redraw, bool
   CellPos next = CellPos::On(axis, lines.last, kNoIndex);
   CellRange probe = CellRange::Of(next);
   AdjustSelectionForMergedCells(next, probe, kind);
+  // A new record that was refused keeps the current cell, and no line is selected around it that
+  // a deletion would take.
+  if (next[Across(axis)] != kNoIndex) {
+    SetSelectionRect(CellRange::Of(next), next, 0, true);
+    return;
+  }
   if (next[axis] != lines.last) lines = {next[axis], next[axis]};
 
   if (index == 0) selection_.Clear();

@@ -113,11 +113,14 @@ TEST_F(DaoTest, EditsReachTheirRecordAndRefusalsChangeNothing) {
     EXPECT_EQ(RowText(1), "1,a,b,12");
     EXPECT_EQ(db.Show("SELECT * FROM e"), "1,a,b,12 2,NULL,,2");
   }
+  // A record set that cannot be changed says so.
   Bind("e", Kind::TableDef, RecordsetType::Snapshot);
   Set(1, 2, "snapshot");
+  EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
   Request().Put("ReadOnly", true);
   Bind("e");
   Set(1, 2, "read-only");
+  EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
   EXPECT_EQ(db.Show("SELECT a FROM e"), "a NULL");
 }
 
@@ -217,6 +220,41 @@ TEST_F(DaoTest, CtrlEndGoesPastEveryRecordSoThatANewOneIsAdded) {
               "61,n61 300,n300 301,new");
     EXPECT_EQ(Rows(), 303);
   }
+}
+
+// A read of a row past those read reads on to its record, and the add row that the current cell
+// is on stays the add row while the rows that reading brings go before it.
+TEST_F(DaoTest, FarRowsAreReadOnToAndTheAddRowStaysTheAddRowWhileRowsArrive) {
+  db.Run(InsertNumbered("t", 300));
+  grid.Put("AddRow", true);
+  Bind("t");
+  ASSERT_EQ(Rows(), 62);
+  EXPECT_EQ(Text(250, 2), "n250");
+  EXPECT_GT(Rows(), 251);
+
+  Bind("t");
+  grid.Focus();
+  grid.Call("SetCurrentCell", 61, 2, true);
+  PumpMessages();
+  TypeText("NewCo");
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
+            "61,n61 300,n300 301,NewCo");
+}
+
+TEST_F(DaoTest, ANewRecordInARecordSetThatCannotBeChangedIsRefusedUntilEsc) {
+  db.Run(InsertNumbered("t", 2));
+  grid.Put("AddRow", true);
+  Bind("t", Kind::TableDef, RecordsetType::Snapshot);
+  GoTo(3, 2);
+  TypeText("new");
+  PressKey(VK_RETURN);
+  EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
+  SetFocus(grid.Window());  // Where the message box leaves it is not this test's concern.
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(ColumnText(2), "n1 n2 -");
+  EXPECT_EQ(db.Show("SELECT name FROM t ORDER BY id"), "n1 n2");
 }
 
 TEST_F(DaoTest, ReplaceAllCountsNoRefusedRecordAndTellsTheRefusalsOnce) {
@@ -368,9 +406,13 @@ TEST_F(DaoTest, AnEngineErrorWhileAddingARecordIsShownOnceAndAddsNothingElse) {
     EXPECT_THAT(messages.Take(), testing::AnyOf(testing::IsEmpty(),
                                                 testing::ElementsAre(DaoStandIn::kInjectedError)));
     EXPECT_THAT(db.Show("SELECT * FROM t"), testing::AnyOf("1,n1 2,n2", "1,n1 2,n2 3,new"));
-    // An edit reaches its own record, unless the sheet shows none until it is refreshed.
+    // An edit reaches its own record, unless the sheet shows none until it is refreshed: then it
+    // is refused.
     const bool showsRecords = Rows() > 0;
     Set(1, 2, "edited");
+    if (!showsRecords) {
+      EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+    }
     EXPECT_EQ(db.Show("SELECT name FROM t WHERE id = 1"), showsRecords ? "edited" : "n1");
     if (callsLeft > 0) {
       EXPECT_EQ(db.Show("SELECT name FROM t"), "edited n2 new");

@@ -25,7 +25,8 @@ TEST_P(OdbcReading, TablesAndStatementsBindAndFetchOnDemand) {
       EXPECT_EQ(Rows(), 61);
       EXPECT_EQ(Text(57, 2), "n57");
       EXPECT_EQ(Rows(), 121);
-      EXPECT_EQ(RowText(121) + RowText(3), ",3,n3");
+      // A row past those read is read on to.
+      EXPECT_EQ(RowText(150) + " " + RowText(3), "150,n150 3,n3");
     }
   }
   Picture::OfWindow(grid.Window()).Save("odbc_bound_sheet");
@@ -104,6 +105,27 @@ TEST_P(OdbcReading, PrintingExportingAndCopyingTakeEveryRecordOnce) {
     Bind("t");
     EXPECT_EQ(take(), taken);
     EXPECT_EQ(Rows(), kRecords + 1);
+  }
+}
+
+// What a script reads is what the table holds, however far past the rows read so far.
+TEST_P(OdbcReading, AReadOfARowFarPastThoseReadReadsOnToItsRecord) {
+  MakeNumbered(1000);
+  grid.Put("AddRow", true);
+  const struct {
+    const char* road;
+    std::function<std::string(int row)> read;
+  } roads[] = {
+      {"GetCellText", [&](int row) { return Text(row, 2); }},
+      {"Cell.Text", [&](int row) { return Sheet().Call("Cell", row, 2).Get("Text").Text(); }},
+  };
+  for (const auto& [road, read] : roads) {
+    SCOPED_TRACE(road);
+    Bind("t");
+    ASSERT_EQ(Rows(), 62);
+    EXPECT_EQ(read(300) + " " + read(61) + " " + read(1000), "n300 n61 n1000");
+    EXPECT_EQ(Rows(), 1002);
+    EXPECT_EQ(read(1001) + read(1500), "");
   }
 }
 

@@ -259,6 +259,10 @@ TEST_P(OdbcWriting, AStatementIsWrittenOnlyWhereItsRecordsCanBeTold) {
     EXPECT_EQ(Rows(), 3) << source;
     Set(2, 1, "x");
     EXPECT_EQ(db.Show("SELECT c, d FROM t ORDER BY b"), after) << source;
+    // Where the record cannot be told, the user is told so.
+    if (std::string_view(after) == "c,d c,d") {
+      EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
+    }
     ExpectNoMessage();
   }
 }
@@ -284,6 +288,31 @@ TEST_P(OdbcWriting, ARecordWithoutAKeyThatHasVanishedIsReportedToo) {
   Sheet().Call("DeleteRow", 2, 1);
   OneMessage();
   EXPECT_EQ(db.Show("SELECT name FROM t"), "a c");
+}
+
+// Another grid on the same table deletes the record that this one has an editor open on.
+TEST_P(OdbcWriting, AnEditOfARecordThatAnotherGridDeletedIsRefusedAndNotShownAsStored) {
+  db.Run("CREATE TABLE people(id INTEGER PRIMARY KEY, name TEXT)");
+  db.Run("INSERT INTO people VALUES (1, 'a'), (2, 'b'), (3, 'c'), (4, 'd')");
+  Bind("people");
+  HostedControl other(window, {.build = Build::kOdbc, .bounds = {0, 300, 700, 600}});
+  other.Put("DefaultCellType", "CQVEditCell");
+  Name(other.Call("Sheet", 0).Call("GetDatabaseRequest"), "people");
+  other.Call("Sheet", 0).Call("ResetExternalData");
+  other.Focus();
+  other.Call("SetCurrentCell", 3, 2, true);
+  PumpMessages();
+  PressKey(VK_F2);
+  SendMessage(GetFocus(), EM_SETSEL, 0, -1);
+  TypeText("BEditsThree");
+
+  Sheet().Call("DeleteRow", 3, 1);
+  ASSERT_EQ(db.Show("SELECT id FROM people ORDER BY id"), "1 2 4");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(OneMessage(), "The record is no longer in the database.");
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(other.Call("GetCellText", 3, 2, 0), "c");
+  EXPECT_EQ(db.Show("SELECT * FROM people ORDER BY id"), "1,a 2,b 4,d");
 }
 
 // Triggers stand for another user: one keeps a record as it was, one moves it to another key.
@@ -320,6 +349,25 @@ TEST_P(OdbcWriting, AWriteThatReachesNoRecordIsReportedAndNotShownAsStored) {
   EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 2,n2 1003,moved");
 }
 
+// The statement fails once a record has gone, so the records cannot be read again after it.
+TEST_P(OdbcWriting, ASheetWhoseRecordsCannotBeReadAgainRefusesTextUntilARefreshSucceeds) {
+  MakeNumbered(5);
+  Bind(isPostgres ? "SELECT id, name FROM t WHERE 1 / ((SELECT COUNT(*) FROM t) - 4) <> 0"
+                  : "SELECT id, name FROM t WHERE "
+                    "(SELECT CASE WHEN COUNT(*) = 5 THEN 1 ELSE json('bad') END FROM t) = 1");
+  Sheet().Call("DeleteRow", 2, 1);
+  EXPECT_THAT(OneMessage(), testing::AnyOf(HasSubstr("JSON"), HasSubstr("division by zero")));
+  EXPECT_EQ(Rows(), 0);
+  Set(1, 2, "lost?");
+  EXPECT_THAT(OneMessage(), HasSubstr("not kept"));
+  EXPECT_EQ(Text(1, 2), "");
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 3,n3 4,n4 5,n5");
+  db.Run("INSERT INTO t VALUES (2, 'n2')");
+  Sheet().Call("RefreshExternalData");
+  Set(1, 2, "kept");
+  EXPECT_EQ(db.Show("SELECT name FROM t WHERE id = 1"), "kept");
+}
+
 TEST_P(OdbcWriting, ATypedTextThatIsRefusedCanBeCorrected) {
   MakeNumbered(2);
   Bind("t");
@@ -337,9 +385,78 @@ TEST_P(OdbcWriting, AReadOnlyRequestTakesNothing) {
   Bind("t");
   EXPECT_EQ(grid.Get("DefaultCellType"), "CQVGridCellObject");
   Set(1, 2, "x");
+  EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
   Sheet().Call("DeleteRow", 1, 1);
   EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
   EXPECT_EQ(db.Show("SELECT name FROM t") + " " + ColumnText(2), "n1 n2 n1 n2");
+}
+
+// A join, and on SQLite a statement without its table's key, cannot tell the table which record
+// it means.
+TEST_P(OdbcWriting, AResultThatCannotTakeChangesSaysSoAndLeavesNoRowForWhatIsTyped) {
+  db.Run("CREATE TABLE items(title TEXT, qty INTEGER)");
+  db.Run("INSERT INTO items VALUES ('a', 1), ('b', 2)");
+  db.Run("CREATE TABLE owners(qty INTEGER PRIMARY KEY, name TEXT)");
+  db.Run("INSERT INTO owners VALUES (1, 'x'), (2, 'y')");
+  std::vector<std::string> sources{
+      "SELECT i.title, o.name FROM items i JOIN owners o ON o.qty = i.qty ORDER BY i.qty"};
+  if (!isPostgres) sources.emplace_back("SELECT title, qty FROM items ORDER BY qty");
+  grid.Put("AddRow", true);
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source);
+    Bind(source);
+    Type(1, 1, "changed");
+    EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
+    PressKey(VK_ESCAPE);
+    GoTo(3, 1);
+    TypeText("new");
+    PressKey(VK_RETURN);
+    EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
+    SetFocus(grid.Window());  // Where the message box leaves it is not this test's concern.
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(Rows(), 4);
+    EXPECT_EQ(ColumnText(1), "a b -");
+    EXPECT_EQ(db.Show("SELECT * FROM items ORDER BY qty"), "a,1 b,2");
+  }
+}
+
+// A record that the statement leaves out is stored, and gives no row that matches no record.
+TEST_P(OdbcWriting, ARecordTheStatementLeavesOutLeavesNoRowBehind) {
+  db.Run("CREATE TABLE c(id INTEGER PRIMARY KEY, name TEXT, city TEXT)");
+  db.Run("INSERT INTO c VALUES (1, 'a', 'York'), (2, 'b', 'York'), (3, 'c', 'Leeds')");
+  grid.Put("AddRow", true);
+  Bind("SELECT * FROM c WHERE city = 'York' ORDER BY id");
+  Type(3, 1, "9");
+  Type(3, 3, "Ripon");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Rows(), 4);
+  EXPECT_EQ(ColumnText(1), "1 2 -");
+  Type(3, 3, "York");
+  Type(3, 1, "10");
+  GoTo(1, 1);
+  EXPECT_EQ(db.Show("SELECT id, city FROM c ORDER BY id"), "1,York 2,York 3,Leeds 9,Ripon 10,York");
+  EXPECT_EQ(ColumnText(1), "1 2 10 -");
+}
+
+// The rows that reading brings while the current cell is on the add row go before it.
+TEST_P(OdbcWriting, TheAddRowOfAPartlyReadSheetStaysTheAddRowWhileRowsArrive) {
+  db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
+         " PRIMARY KEY, name TEXT)");
+  db.Run(InsertNumbered("t", 300));
+  grid.Put("AddRow", true);
+  Bind("t");
+  ASSERT_EQ(Rows(), 62);
+  grid.Focus();
+  grid.Call("SetCurrentCell", 61, 1, true);
+  PumpMessages();  // Painting reads records on, and the keys come later.
+  TypeText("7001");
+  PressKey(VK_TAB);
+  TypeText("NewCo");
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(db.Show("SELECT * FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
+            "61,n61 300,n300 7001,NewCo");
+  EXPECT_EQ(Text(61, 2), "n61");
 }
 
 TEST_P(OdbcWriting, TheAddRowInsertsEveryBoundColumnOnceItIsRight) {
@@ -369,6 +486,85 @@ TEST_P(OdbcWriting, TheAddRowInsertsEveryBoundColumnOnceItIsRight) {
   Type(3, 3, "dropped");
   PressKey(VK_ESCAPE);
   EXPECT_EQ(ColumnText(3) + " " + db.Show("SELECT COUNT(*) FROM t"), "a b - 2");
+}
+
+// The add row shows nothing of a refused record once it is given up, and a truncated block is
+// pasted as it was cut.
+TEST_P(OdbcWriting, ARefusedPasteOntoTheAddRowLeavesItEmptyAndYesPastesOnlyTheSelection) {
+  db.Run("CREATE TABLE items(id INTEGER PRIMARY KEY, title TEXT, qty INTEGER NOT NULL)");
+  db.Run("INSERT INTO items VALUES (1, 'a', 1)");
+  grid.Put("AddRow", true);
+  Bind("items");
+  const struct {
+    const char* giveUp;
+    std::function<void()> act;
+  } ways[] = {
+      {"Esc",
+       [&] {
+         SetFocus(grid.Window());
+         PressKey(VK_ESCAPE);
+       }},
+      {"refresh", [&] { Sheet().Call("RefreshExternalData"); }},
+  };
+  for (const auto& [giveUp, act] : ways) {
+    SCOPED_TRACE(giveUp);
+    ASSERT_TRUE(WriteClipboardText(grid.Window(), "3\tCarol"));
+    messages.AnswerWith(IDNO);
+    GoTo(2, 2);
+    PressKey('V', kCtrl);
+    EXPECT_THAT(messages.Take(), testing::ElementsAre(HasSubstr("Truncate"), HasSubstr("integer")));
+    act();
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(RowText(2), ",,");
+  }
+
+  ASSERT_TRUE(WriteClipboardText(grid.Window(), "7\t8\t9\r\n10\t11\t12"));
+  messages.AnswerWith(IDYES);
+  GoTo(2, 3);
+  PressKey('V', kCtrl);
+  const std::vector<std::string> shown = messages.Take();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_THAT(shown[0], HasSubstr("Truncate"));
+  EXPECT_THAT(RowText(2), testing::EndsWith(",,7"));
+  EXPECT_EQ(db.Show("SELECT COUNT(*) FROM items WHERE title IS NOT NULL"), "1");
+}
+
+// The duplicate key refuses the record, which stays to be corrected or given up.
+// Selecting other rows is refused as any move from it is, and Delete takes only what is selected.
+TEST_P(OdbcWriting, ARefusedNewRecordStaysPendingUntilEscAndDeleteTakesOnlyTheSelection) {
+  MakeNumbered(3);
+  grid.Put("AddRow", true);
+  Bind("t");
+  const auto typeRecord = [&] {
+    GoTo(4, 1);
+    TypeText("2");
+    PressKey(VK_TAB);
+    TypeText("dup");
+    PressKey(VK_RETURN);
+    EXPECT_THAT(OneMessage(), testing::AnyOf(HasSubstr("UNIQUE"), HasSubstr("duplicate key")));
+    SetFocus(grid.Window());  // Where the message box leaves it is not this test's concern.
+  };
+  typeRecord();
+  int row = 0;
+  int column = 0;
+  grid.Call("GetCurrentCell", &row, &column);
+  EXPECT_EQ(row, 4);
+  EXPECT_EQ(ColumnText(2), "n1 n2 n3 dup -");
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(ColumnText(2), "n1 n2 n3 -");
+
+  typeRecord();
+  Sheet().Call("Row", 2).Call("Select", true);
+  EXPECT_THAT(OneMessage(), testing::AnyOf(HasSubstr("UNIQUE"), HasSubstr("duplicate key")));
+  SetFocus(grid.Window());
+  PressKey(VK_DELETE);
+  EXPECT_EQ(ColumnText(1) + " " + ColumnText(2), "1 2 3 2 - n1 n2 n3 - -");
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 2,n2 3,n3");
+
+  Sheet().Call("Row", 2).Call("Select", true);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id") + " " + ColumnText(2), "1,n1 3,n3 n1 n3 -");
 }
 
 TEST_P(OdbcWriting, ATrackbarDraggedInTheAddRowAddsARecordWithItsValue) {

@@ -88,6 +88,7 @@ float CQVCell::GetWidth(short units) const {
 
 std::string CQVCell::GetText() const {
   const auto grid = Grid();
+  grid->ReadRecordsThrough(Row(), SheetIndex());
   // Text is fetched from the current sheet only, and the host's handler must see this one.
   const CurrentSheetOverride onOwnSheet(*grid, SheetIndex());
   return grid->FetchCellText(Row(), Column());
