@@ -2,12 +2,18 @@
 
 #include <new>
 
+#include "framework/com/com_error.h"
+#include "framework/text.h"
 #include "grid/grid.h"
 
 namespace qv {
 namespace {
 
 constexpr std::int64_t kMaxLinesBeyondSheet = 65536;
+// What the settings of a cell or a line take with their entries in the maps, a little more than
+// they do. Spans below the threshold are not looked into.
+constexpr std::int64_t kBytesPerStored = sizeof(void*) == 4 ? 512 : 768;
+constexpr std::int64_t kCheckedSpan = 65536;
 constexpr std::int64_t kMaxCellsInText = std::int64_t{1} << 28;
 
 struct Run {
@@ -65,7 +71,22 @@ void WalkCells(const PerAxis<Walk>& walks, Axis outer, const std::function<void(
 }  // namespace
 
 void RequireStorable(std::int64_t count) {
-  if (count > kMaxStorable) throw std::bad_alloc();
+  if (count > kMaxStorable) {
+    throw OutOfMemoryError(Printf(
+        "%lld cells or lines are more than can be stored at once: this build stores up to %lld.",
+        static_cast<long long>(count), static_cast<long long>(kMaxStorable)));
+  }
+  if (count < kCheckedSpan) return;
+  // A span that runs out of memory half way would have to be undone, which may need memory too. In
+  // a 32-bit host the address space runs out long before memory does: see that it has room.
+  void* room = VirtualAlloc(nullptr, static_cast<SIZE_T>(count * kBytesPerStored), MEM_RESERVE,
+                            PAGE_NOACCESS);
+  if (room == nullptr) {
+    throw OutOfMemoryError(
+        Printf("There is not enough memory left to store %lld cells or lines at once.",
+               static_cast<long long>(count)));
+  }
+  VirtualFree(room, 0, MEM_RELEASE);
 }
 
 void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
