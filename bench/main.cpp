@@ -230,9 +230,8 @@ void TypedRows(const Texts& texts) {
 
 void Run(const std::string& wanted) {
   const std::pair<std::string, void (*)(const Texts&)> groups[] = {
-      {"store", Store},     {"paging", Paging},     {"sorting", Sorting},
-      {"scaling", Scaling}, {"database", Database}, {"far", FarRow},
-      {"typed", TypedRows}};
+      {"store", Store},       {"paging", Paging}, {"sorting", Sorting}, {"scaling", Scaling},
+      {"database", Database}, {"far", FarRow},    {"typed", TypedRows}};
   const Texts texts(kRows);
   PrintHeading();
   for (const auto& [name, run] : groups) {

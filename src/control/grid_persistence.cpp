@@ -229,9 +229,8 @@ void GridPersistence::SaveGridSettings(const std::string& path) {
     // The file keeps the source's own record, which may have come from another control's file.
     // It is written as it is made: a model that fills the memory of a 32-bit host has no room
     // beside it for the whole archive.
-    WriteFileStreamed(path, [&](const auto& writePiece) {
-      WriteDataModel(*control_.DataSource(), writePiece);
-    });
+    WriteFileStreamed(
+        path, [&](const auto& writePiece) { WriteDataModel(*control_.DataSource(), writePiece); });
   } catch (...) {
     TellAndRaiseFailure(control_.Hwnd(), "Error storing grid settings");
   }

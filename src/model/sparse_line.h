@@ -36,8 +36,8 @@ class SparseLine {
   T* Find(int line) { return const_cast<T*>(std::as_const(*this).Find(line)); }
 
   // Adds a default value when the line has none. A line that falls between two chunks goes at the
-  // end of the first or into a chunk of its own, so that a run of new lines among old ones is filled
-  // in as cheaply as at the end.
+  // end of the first or into a chunk of its own, so that a run of new lines among old ones is
+  // filled in as cheaply as at the end.
   T& operator[](int line) {
     auto chunk = ChunkFrom(chunks_, line);
     if (chunk == chunks_.end() || line < chunk->First()) {

@@ -43,8 +43,8 @@ TEST_F(LargeSheetTest, ASpanRefusedForItsSizeIsToldAndChangesNothing) {
        E_OUTOFMEMORY, "50000000 cells or lines"},
       {"AddRow", [](const Value& s) { s.Call("AddRow", 50000000, kEditCell); }, E_OUTOFMEMORY,
        "50000000 cells or lines"},
-      {"AddColumn", [](const Value& s) { s.Call("AddColumn", 50000000, kEditCell); },
-       E_OUTOFMEMORY, "50000000 cells or lines"},
+      {"AddColumn", [](const Value& s) { s.Call("AddColumn", 50000000, kEditCell); }, E_OUTOFMEMORY,
+       "50000000 cells or lines"},
       {"a range's CellType",
        [](const Value& s) { s.Call("Range", 1, 1, 50000000, 1).Put("CellType", kEditCell); },
        E_OUTOFMEMORY, "50000000 cells or lines"},
@@ -93,6 +93,11 @@ TEST_F(LargeSheetTest, TypedSpansUpToTheBuildsLimitAreStoredAndNoMoreThanMemoryH
     rows += kLimit;
     EXPECT_EQ(sheet.Get("NumRows"), rows);
   }
+  // What the host holds, it can save: the file is written as it is made.
+  grid.Call("SaveGridSettings", false, file);
+  WIN32_FILE_ATTRIBUTE_DATA saved{};
+  ASSERT_TRUE(GetFileAttributesEx(file.c_str(), GetFileExInfoStandard, &saved));
+  EXPECT_GT(saved.nFileSizeLow + (std::uint64_t{saved.nFileSizeHigh} << 32), std::uint64_t{kLimit});
 }
 
 double SecondsOf(const std::function<void()>& work) {
@@ -170,8 +175,12 @@ TEST_F(LargeSheetTest, HugeSizesAreCutWherePositionsStillAddUp) {
 
 // Writing to a device could block the host or send the data elsewhere; a NUL would cut the path.
 TEST_F(LargeSheetTest, WrittenPathsAreCheckedAsReadOnesAre) {
-  const std::string devices[] = {"CON", "nul", "NUL.txt", folder.Path("LPT1.log"),
-                                 "\\\\.\\pipe\\quorvex", std::string("CON\0.txt", 8)};
+  const std::string devices[] = {"CON",
+                                 "nul",
+                                 "NUL.txt",
+                                 folder.Path("LPT1.log"),
+                                 "\\\\.\\pipe\\quorvex",
+                                 std::string("CON\0.txt", 8)};
   grid.Call("SetCellText", 1, 1, 0, "a");
   for (const std::string& path : devices) {
     SCOPED_TRACE(path);

@@ -24,8 +24,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The same for contents that `write` hands, piece by piece, to the function that it is given.
-void WriteFileStreamed(const std::string& path,
-                       const std::function<void(const std::function<void(std::span<const std::uint8_t>)>&)>&
-                        write);
+void WriteFileStreamed(
+    const std::string& path,
+    const std::function<void(const std::function<void(std::span<const std::uint8_t>)>&)>& write);
 
 }  // namespace qv
