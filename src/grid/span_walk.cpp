@@ -54,8 +54,9 @@ Walk PlanWalk(const CQVGrid& grid, Axis axis, int first, int last, int sheet, Be
           {std::max({asked.first, count, firstDocked}), asked.last}};
 }
 
-// The address space that has no memory behind it yet, in pieces of any size. What is reserved counts
-// too: heaps grow into their reserves, and Wine hands out the areas that it has reserved itself.
+// The address space that has no memory behind it yet, in pieces of any size. What is reserved
+// counts too: heaps grow into their reserves, and Wine hands out the areas that it has reserved
+// itself.
 std::uint64_t FreeAddressSpace() {
   std::uint64_t free = 0;
   MEMORY_BASIC_INFORMATION region{};

@@ -128,6 +128,18 @@ TEST_F(ObjectRobustnessTest, ASpanPastTheSheetCostsWhatTheSheetHoldsWhateverItsE
   }
 }
 
+// A single line past the sheet stores and reads there; a request whose sheet is gone ignores puts.
+TEST_F(ObjectRobustnessTest, LinesPastTheSheetAndRequestsOfARemovedSheet) {
+  Expect({
+      {"Grid.SetCellText 100, 1, 0, \"far\": S.Row(200).FontBold = True",
+       "Grid.GetCellText(100, 1, 0) & S.NumRows & Grid.GetCellText(5000, 1, 0) & "
+       "S.Row(200).FontBold & S.Row(201).FontBold",
+       "far6TrueFalse"},
+      {"Set o = Other.GetDatabaseRequest: Grid.RemoveSheet 1: o.RecordSource = \"t\"",
+       "\"[\" & o.RecordSource & \"]\"", "[]"},
+  });
+}
+
 TEST_F(ObjectRobustnessTest, ObjectsOutliveTheirControlAndThenReadAsEmpty) {
   {
     const std::array objects = ObjectsOf(grid.Call("Sheet", 0), 1, 2);
