@@ -33,6 +33,14 @@ void TypeNewLines(CQVGrid& grid, Axis axis, std::string_view cellType, int first
   try {
     grid.SetLineCellType(axis, first, first + count - 1, cellType, sheet);
   } catch (const std::bad_alloc&) {
+    // The settings go first, which gives back the memory that the deletion needs.
+    for (int line = first; line < first + count; ++line) {
+      if (axis == Axis::Row) {
+        grid.SetRowSettings(line, nullptr, sheet);
+      } else {
+        grid.SetColumnSettings(line, nullptr, sheet);
+      }
+    }
     grid.DeleteLines(axis, first, count, false, sheet);
     throw;
   }
