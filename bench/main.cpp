@@ -209,10 +209,29 @@ void FarRow(const Texts& /*texts*/) {
   }
 }
 
+// Inserts typed rows into a sheet that already has `typedRows` of them.
+double TypedInsertTime(int typedRows, int inserted) {
+  constexpr int kEditCell = 1;
+  return MedianOf(kSlowRuns, [&] {
+    const Grid grid(1);
+    const DispatchClient sheet = grid.Sheet();
+    if (typedRows > 0) sheet.Call("InsertRow", 1, typedRows, kEditCell);
+    const double seconds = Seconds([&] { sheet.Call("InsertRow", 1, inserted, kEditCell); });
+    Require(sheet.Get("NumRows").ToInt() == 2 + typedRows + inserted, "the rows inserted");
+    return seconds;
+  });
+}
+
+void TypedRows(const Texts& texts) {
+  const int rows = 2 * texts.rows;
+  PrintTimes("insert 200,000 typed rows", TypedInsertTime(rows, rows),
+             "into a sheet without typed rows", TypedInsertTime(0, rows), 3);
+}
+
 void Run(const std::string& wanted) {
   const std::pair<std::string, void (*)(const Texts&)> groups[] = {
-      {"store", Store},     {"paging", Paging},     {"sorting", Sorting},
-      {"scaling", Scaling}, {"database", Database}, {"far", FarRow}};
+      {"store", Store},       {"paging", Paging}, {"sorting", Sorting}, {"scaling", Scaling},
+      {"database", Database}, {"far", FarRow},    {"typed", TypedRows}};
   const Texts texts(kRows);
   PrintHeading();
   for (const auto& [name, run] : groups) {

@@ -227,7 +227,10 @@ void GridPersistence::SaveGridSettings(const std::string& path) {
       throw ComError(E_UNEXPECTED, "The control has no grid until it has been shown.");
     }
     // The file keeps the source's own record, which may have come from another control's file.
-    WriteFileBytes(path, WriteDataModel(*control_.DataSource()));
+    // It is written as it is made: a model that fills the memory of a 32-bit host has no room
+    // beside it for the whole archive.
+    WriteFileStreamed(
+        path, [&](const auto& writePiece) { WriteDataModel(*control_.DataSource(), writePiece); });
   } catch (...) {
     TellAndRaiseFailure(control_.Hwnd(), "Error storing grid settings");
   }

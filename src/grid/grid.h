@@ -365,6 +365,7 @@ class CQVGrid {
   void SetColumnSettings(int column, std::unique_ptr<CQVColumnSettings> settings, int sheet);
 
   virtual void ClearAllData(int sheet);
+  // Also forgets every line's size, hidden flag and cell type, and the types of blocks.
   void ClearDataAndFormats(int sheet);
   // Reads a bound sheet's records, or a filled sheet's rows from its host, until its rows reach
   // `row` or there are no more; kWholeLine reads them all. Printing, export and copying read first,

@@ -67,10 +67,6 @@ void CQVGrid::ClearAllData(int sheet) {
   if (dataSource_ != nullptr) dataSource_->ClearSheetContents(ResolveSheet(sheet));
 }
 
-void CQVGrid::ClearDataAndFormats(int sheet) {
-  if (dataSource_ != nullptr) dataSource_->ClearSheet(ResolveSheet(sheet));
-}
-
 int CQVGrid::GetDataRowIndex(int row, int sheet) const {
   return dataSource_ != nullptr ? dataSource_->GetPhysicalRow(row, ResolveSheet(sheet)) : row;
 }

@@ -29,6 +29,7 @@ constexpr int kNarrowestFittedColumn = 3;
 
 // Sizes come from the host as floats, which may be negative, huge or not a number.
 float ValidSize(float size) { return size > 0 ? size : 0; }
+
 int Truncate(double size) {
   return size > 0 ? static_cast<int>(std::min<double>(size, INT32_MAX)) : 0;
 }
@@ -89,6 +90,22 @@ StoredSize HeightFromPixels(const CQVGrid& grid, float pixels) {
 // A character is one of the sheet's own font, whichever sheet is on display.
 float AverageCharWidth(CQVGrid& grid, int sheet) {
   return static_cast<float>(std::max<LONG>(1, grid.SheetFontMetrics(sheet).tmAveCharWidth));
+}
+
+// The largest size of a line in pixels. Positions are counted in ints, and a few screens of lines
+// this large still add up there and fit the system's 16-bit drawing coordinates.
+constexpr int kMaxLinePixels = 32767;
+
+// What the host asks for, cut to that in its units.
+float CapSize(CQVGrid& grid, Axis axis, float size, bool inChars, int sheet) {
+  if (!(size > 0)) return 0;
+  float most = static_cast<float>(kMaxLinePixels);
+  if (inChars && axis == Axis::Row) {
+    most = static_cast<float>(grid.Metrics().PixelsToPoints(kMaxLinePixels));
+  } else if (inChars) {
+    most = static_cast<float>(kMaxLinePixels) / AverageCharWidth(grid, sheet);
+  }
+  return std::min(size, most);
 }
 
 StoredSize WidthFromPixels(CQVGrid& grid, float pixels, int sheet) {
@@ -179,6 +196,7 @@ void CQVGrid::SetRowHeight(int row, float height, bool redraw, SizeUnits units, 
   if (!now) return;
   sheet = *now;
 
+  height = CapSize(*this, Axis::Row, height, InChars(*this, units, sheet), sheet);
   const int points = Truncate(height);
   const StoredSize size = InChars(*this, units, sheet)
                               ? StoredSize{std::max(0, metrics_.PointsToPixels(points)),
@@ -221,8 +239,10 @@ bool CQVGrid::ChangeColWidth(int column, float width, SizeUnits units, int sheet
 
   const CQVGridSettings* addressed = SheetSettings(sheet);
   if (addressed == nullptr) return false;
-  const StoredSize size = InChars(*this, units, sheet) ? WidthFromChars(*this, width, sheet)
-                                                       : WidthFromPixels(*this, width, sheet);
+  const bool inChars = InChars(*this, units, sheet);
+  width = CapSize(*this, Axis::Column, width, inChars, sheet);
+  const StoredSize size =
+      inChars ? WidthFromChars(*this, width, sheet) : WidthFromPixels(*this, width, sheet);
   std::optional<StoredSize> neighbour;
   if (addressed->autoSizeColumns && column < kDockedIndex) {
     neighbour = NeighbourWidth(*addressed, column, size);

@@ -7,6 +7,7 @@
 #include "grid/grid.h"
 #include "grid/pending_record.h"
 #include "grid/span_walk.h"
+#include "model/gco_mappings.h"
 #include "model/sheet.h"
 
 namespace qv {
@@ -20,9 +21,29 @@ bool CanGrow(const CQVGridSettings& sheet, Axis axis, int count) {
   return count >= 1 && std::int64_t{sheet.count[axis]} + count <= LimitOf(sheet, axis);
 }
 
-// A type is stored with every line.
-bool CanType(std::string_view cellType, int count) {
-  return cellType.empty() || count <= kMaxStorable;
+// A type is stored with every line. Throws before anything has changed when there is no room.
+void RequireRoomForTypes(std::string_view cellType, int count) {
+  if (!cellType.empty()) RequireStorable(count);
+}
+
+// Should memory run out all the same, the new lines go again, and with them what they were given.
+void TypeNewLines(CQVGrid& grid, Axis axis, std::string_view cellType, int first, int count,
+                  int sheet) {
+  if (cellType.empty()) return;
+  try {
+    grid.SetLineCellType(axis, first, first + count - 1, cellType, sheet);
+  } catch (const std::bad_alloc&) {
+    // The settings go first, which gives back the memory that the deletion needs.
+    for (int line = first; line < first + count; ++line) {
+      if (axis == Axis::Row) {
+        grid.SetRowSettings(line, nullptr, sheet);
+      } else {
+        grid.SetColumnSettings(line, nullptr, sheet);
+      }
+    }
+    grid.DeleteLines(axis, first, count, false, sheet);
+    throw;
+  }
 }
 
 bool HasBlockAndTarget(const CQVGridSettings& sheet, Axis axis, int first, int last, int before) {
@@ -147,12 +168,13 @@ bool CQVGrid::AddLines(Axis axis, std::string_view cellType, int count, bool red
   sheet = ResolveSheet(sheet);
   const auto alive = KeepAlive();
   const CQVGridSettings* addressed = SheetSettings(sheet);
-  if (!addressed || !CanGrow(*addressed, axis, count) || !CanType(cellType, count)) return false;
+  if (!addressed || !CanGrow(*addressed, axis, count)) return false;
+  RequireRoomForTypes(cellType, count);
 
   const int first = addressed->count[axis];
   SetCount(*this, axis, first + count, sheet);
   if (axis == Axis::Row && IsCurrentSheet(sheet) && IsEditMode()) CancelEdit(*this);
-  if (!cellType.empty()) SetLineCellType(axis, first, first + count - 1, cellType, sheet);
+  TypeNewLines(*this, axis, cellType, first, count, sheet);
 
   // The cells above new rows keep their objects. Columns may have to share the width anew.
   const bool keepsCells = axis == Axis::Row && IsCurrentSheet(sheet);
@@ -171,8 +193,9 @@ bool CQVGrid::InsertLines(Axis axis, std::string_view cellType, int before, int 
   sheet = ResolveSheet(sheet);
   const auto alive = KeepAlive();
   const CQVGridSettings* addressed = SheetSettings(sheet);
-  if (!addressed || !CanGrow(*addressed, axis, count) || !CanType(cellType, count)) return false;
+  if (!addressed || !CanGrow(*addressed, axis, count)) return false;
   if (before < std::max(0, addressed->fixed[axis]) || before > addressed->count[axis]) return false;
+  RequireRoomForTypes(cellType, count);
 
   const auto insert = [&] {
     return axis == Axis::Row ? OnInsertRow(before, count, sheet)
@@ -181,7 +204,7 @@ bool CQVGrid::InsertLines(Axis axis, std::string_view cellType, int before, int 
   if (!Restructure(*this, axis, sheet, insert)) return false;
   ChangeCount(*this, axis, count, sheet);
   ShiftGridState(*this, axis, before, count, sheet);
-  if (!cellType.empty()) SetLineCellType(axis, before, before + count - 1, cellType, sheet);
+  TypeNewLines(*this, axis, cellType, before, count, sheet);
   FinishRestructuring(*this, redraw, sheet);
   return true;
 }
@@ -303,6 +326,27 @@ void CQVGrid::LockLines(Axis axis, int last, bool lock, int sheet) {
   Scroll(axis, SB_THUMBPOSITION, FrozenCount(axis));
   RecalcAndRedraw();
   watch.Report();
+}
+
+void CQVGrid::ClearDataAndFormats(int sheet) {
+  if (dataSource_ == nullptr) return;
+  sheet = ResolveSheet(sheet);
+  dataSource_->ClearSheet(sheet);
+  // The sizes, hidden flags and types of lines go with the lines' settings. Kept, they would come
+  // back on new lines, and every later change of structure would have to move them.
+  UpdateSheet(sheet, [](CQVGridSettings& target) {
+    for (const Axis axis : kAxes) {
+      for (CQVMapIntToInt* map : LineStateMaps(target, axis)) map->Clear();
+    }
+  });
+  if (CQVGCOMappings* mappings = GetGCOMappings(sheet)) {
+    mappings->lineTypes = {};
+    mappings->blocks.clear();
+  }
+  if (IsCurrentSheet(sheet)) {
+    ClearCellTypeMappings();
+    ForgetLineIndex();
+  }
 }
 
 void CQVGrid::ResetSheet() {

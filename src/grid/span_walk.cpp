@@ -2,12 +2,18 @@
 
 #include <new>
 
+#include "framework/com/com_error.h"
+#include "framework/text.h"
 #include "grid/grid.h"
 
 namespace qv {
 namespace {
 
 constexpr std::int64_t kMaxLinesBeyondSheet = 65536;
+// What the settings of a cell or a line take in a 32-bit host with their entries in the maps, a
+// little more than they do. Smaller spans are not looked into.
+constexpr std::int64_t kBytesPerStored = 512;
+constexpr std::int64_t kCheckedSpan = 65536;
 constexpr std::int64_t kMaxCellsInText = std::int64_t{1} << 28;
 
 struct Run {
@@ -48,6 +54,23 @@ Walk PlanWalk(const CQVGrid& grid, Axis axis, int first, int last, int sheet, Be
           {std::max({asked.first, count, firstDocked}), asked.last}};
 }
 
+// The address space that has no memory behind it yet, in pieces of any size. What is reserved
+// counts too: heaps grow into their reserves, and Wine hands out the areas that it has reserved
+// itself.
+std::uint64_t FreeAddressSpace() {
+  std::uint64_t free = 0;
+  MEMORY_BASIC_INFORMATION region{};
+  for (std::uintptr_t at = 0;
+       VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof region) == sizeof region;) {
+    if (region.State != MEM_COMMIT) free += region.RegionSize;
+    const std::uintptr_t next =
+        reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+    if (next <= at) break;
+    at = next;
+  }
+  return free;
+}
+
 PerAxis<Walk> PlanWalk(const CQVGrid& grid, const CellRange& block, int sheet, Beyond beyond) {
   return {PlanWalk(grid, Axis::Row, block.first.row, block.last.row, sheet, beyond),
           PlanWalk(grid, Axis::Column, block.first.column, block.last.column, sheet, beyond)};
@@ -65,7 +88,19 @@ void WalkCells(const PerAxis<Walk>& walks, Axis outer, const std::function<void(
 }  // namespace
 
 void RequireStorable(std::int64_t count) {
-  if (count > kMaxStorable) throw std::bad_alloc();
+  if (count > kMaxStorable) {
+    throw OutOfMemoryError(Printf(
+        "%lld cells or lines are more than can be stored at once: this build stores up to %lld.",
+        static_cast<long long>(count), static_cast<long long>(kMaxStorable)));
+  }
+  // A span that runs out of memory half way would have to be undone, which may need memory too. In
+  // a 32-bit host the address space runs out long before memory does: see that it has room.
+  if (sizeof(void*) == 8 || count < kCheckedSpan) return;
+  if (FreeAddressSpace() < static_cast<std::uint64_t>(count * kBytesPerStored)) {
+    throw OutOfMemoryError(
+        Printf("There is not enough memory left to store %lld cells or lines at once.",
+               static_cast<long long>(count)));
+  }
 }
 
 void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,

@@ -12,10 +12,12 @@ namespace qv {
 
 class CQVGrid;
 
-// Settings for this many cells or lines take some gigabytes.
-inline constexpr std::int64_t kMaxStorable = std::int64_t{1} << 23;
+// Settings for this many cells or lines take some gigabytes in a 64-bit host, and about one of the
+// two that a 32-bit host has.
+inline constexpr std::int64_t kMaxStorable = std::int64_t{1} << (sizeof(void*) == 4 ? 21 : 23);
 
-// Throws std::bad_alloc for more than that.
+// Throws OutOfMemoryError, which says so, for more than that, and for a span whose settings would
+// not fit the address space that is left.
 void RequireStorable(std::int64_t count);
 
 // These throw std::bad_alloc, before the first visit, when even the cut span is more than memory

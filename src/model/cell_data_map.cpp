@@ -304,6 +304,12 @@ Bytes WriteDataModel(const CQVDataSource& source) {
   return std::move(archive).TakeData();
 }
 
+void WriteDataModel(const CQVDataSource& source, const std::function<void(ByteView)>& sink) {
+  ArchiveWriter archive(sink);
+  archive.WriteOwned(source);
+  archive.Flush();
+}
+
 std::unique_ptr<CCellDataMap> ReadDataModel(ByteView bytes) {
   ArchiveReader archive(bytes);
   return archive.ReadOwned<CCellDataMap>();

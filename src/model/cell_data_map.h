@@ -79,6 +79,9 @@ class CCellDataMap : public CQVDataSource {
 // A whole archive: the source with its class. Reading creates the stored class, which must be
 // CCellDataMap or a registered one derived from it, and throws ArchiveException.
 std::vector<std::uint8_t> WriteDataModel(const CQVDataSource& source);
+// The same bytes, handed to `sink` in pieces as they are written.
+void WriteDataModel(const CQVDataSource& source,
+                    const std::function<void(std::span<const std::uint8_t>)>& sink);
 std::unique_ptr<CCellDataMap> ReadDataModel(std::span<const std::uint8_t> bytes);
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "model/int_map.h"
 
+#include <climits>
+
 #include "framework/archive/archive.h"
 
 namespace qv {
@@ -12,8 +14,8 @@ std::optional<int> CQVMapIntToInt::Lookup(int key) const {
 
 void CQVMapIntToInt::InsertKeys(int first, int count, int limit) {
   if (count <= 0) return;
-  Rekey([=](int key) -> std::optional<int> {
-    if (key < first || key > limit) return key;
+  RekeyFrom(first, [=](int key) -> std::optional<int> {
+    if (key > limit) return key;
     if (std::int64_t{key} + count > limit) return std::nullopt;
     return key + count;
   });
@@ -21,21 +23,31 @@ void CQVMapIntToInt::InsertKeys(int first, int count, int limit) {
 
 void CQVMapIntToInt::DeleteKeys(int first, int count, int limit) {
   if (count <= 0) return;
-  Rekey([=](int key) -> std::optional<int> {
-    if (key < first || key > limit) return key;
+  RekeyFrom(first, [=](int key) -> std::optional<int> {
+    if (key > limit) return key;
     if (std::int64_t{key} - count < first) return std::nullopt;
     return key - count;
   });
 }
 
 void CQVMapIntToInt::Rekey(const std::function<std::optional<int>(int)>& newKey) {
+  RekeyFrom(INT_MIN, newKey);
+}
+
+// The entries keep their nodes. Freeing a node for each and allocating another would leave the heap
+// in as many small pieces, which every later allocation then has to search.
+void CQVMapIntToInt::RekeyFrom(int first, const std::function<std::optional<int>(int)>& newKey) {
   Entries rekeyed;
-  for (const auto& [key, value] : entries_) {
-    if (const std::optional<int> moved = newKey(key)) {
-      rekeyed.insert_or_assign(rekeyed.end(), *moved, value);
-    }
+  for (auto entry = entries_.lower_bound(first); entry != entries_.end();) {
+    Entries::node_type node = entries_.extract(entry++);
+    const std::optional<int> moved = newKey(node.key());
+    if (!moved) continue;
+    node.key() = *moved;
+    // Of two entries that come to one key, the one that had the higher key wins.
+    const auto inserted = rekeyed.insert(std::move(node));
+    if (!inserted.inserted) inserted.position->second = inserted.node.mapped();
   }
-  entries_ = std::move(rekeyed);
+  entries_.merge(rekeyed);
 }
 
 void CQVMapIntToInt::Serialize(ArchiveWriter& archive) const {

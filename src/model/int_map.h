@@ -49,6 +49,10 @@ class CQVMapIntToInt {
   bool operator==(const CQVMapIntToInt&) const = default;
 
  private:
+  // The same for the keys from `first` on; the keys below it stay, and win over one moved onto
+  // them.
+  void RekeyFrom(int first, const std::function<std::optional<int>(int)>& newKey);
+
   Entries entries_;
 };
 

@@ -35,18 +35,29 @@ class SparseLine {
   }
   T* Find(int line) { return const_cast<T*>(std::as_const(*this).Find(line)); }
 
-  // Adds a default value when the line has none.
+  // Adds a default value when the line has none. A line that falls between two chunks goes at the
+  // end of the first or into a chunk of its own, so that a run of new lines among old ones is
+  // filled in as cheaply as at the end.
   T& operator[](int line) {
-    const bool isLast = chunks_.empty() || chunks_.back().last < line;
-    if (isLast && (chunks_.empty() || chunks_.back().IsFull())) chunks_.emplace_back();
-    auto chunk = isLast ? std::prev(chunks_.end()) : ChunkFrom(chunks_, line);
-    auto entry = isLast ? chunk->entries.end() : EntryFrom(*chunk, line);
-    if (!isLast && chunk->LineOf(*entry) == line) return entry->value;
+    auto chunk = ChunkFrom(chunks_, line);
+    if (chunk == chunks_.end() || line < chunk->First()) {
+      if (chunk != chunks_.begin() && !std::prev(chunk)->IsFull()) {
+        Chunk& before = *std::prev(chunk);
+        before.last = line;
+        return before.entries.emplace_back(Entry{line - before.shift, T{}}).value;
+      }
+      if (chunk == chunks_.end() || chunk->IsFull()) {
+        chunk = chunks_.insert(chunk, Chunk{});
+        chunk->last = line;
+        return chunk->entries.emplace_back(Entry{line, T{}}).value;
+      }
+    }
+    const auto entry = EntryFrom(*chunk, line);
+    if (chunk->LineOf(*entry) == line) return entry->value;
     if (chunk->IsFull()) {
       Split(chunk);
       return (*this)[line];
     }
-    if (isLast) chunk->last = line;
     return chunk->entries.insert(entry, Entry{line - chunk->shift, T{}})->value;
   }
 

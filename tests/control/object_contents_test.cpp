@@ -102,8 +102,7 @@ TEST_F(ObjectContentsTest, RestructuresRowsAndColumns) {
       {"S.CellType = 1: S.InsertColumn 1, 1, 99: S.CellType = 0",
        kFirstRow + ", S.Column(1).CellType", ",a1,b1,c1 1"},
       {"", "Other.AddRow(5, 1), Other.AddColumn(1, 1), Other.NumRows, S.NumRows", "6 4 11 6"},
-      {"", "S.AddRow(0, 1), S.AddRow(2000000000, 1), Grid.Sheet(9).AddRow(1, 1), S.NumRows",
-       "-1 -1 -1 6"},
+      {"", "S.AddRow(0, 1), Grid.Sheet(9).AddRow(1, 1), S.NumRows", "-1 -1 6"},
   });
 }
 

@@ -62,7 +62,11 @@ TEST_P(HostileIndexTest, NoMemberFailsOrHangs) {
       const Value object = ObjectsOf(grid.Call("Sheet", sheet), first, second)[kind];
       for (const Member& member : MembersOf(*object.Object())) {
         Variant result;
-        EXPECT_EQ(Call(object, member, {first, second, file}, result), S_OK)
+        const HRESULT called = Call(object, member, {first, second, file}, result);
+        // Only a span of new lines too large for the sheet or for memory is refused, and told.
+        const bool grows = member.name.starts_with("Insert") || member.name.starts_with("Add");
+        const bool tooLarge = called == E_OUTOFMEMORY || called == E_INVALIDARG;
+        EXPECT_EQ(grows && tooLarge ? S_OK : called, S_OK)
             << "sheet " << sheet << ", object " << kind << ": " << member.name;
         PumpMessages();
         // A sheet of two billion lines is allowed, but cannot be stored or copied line by line.
@@ -122,6 +126,18 @@ TEST_F(ObjectRobustnessTest, ASpanPastTheSheetCostsWhatTheSheetHoldsWhateverItsE
       EXPECT_EQ(saved(build, past), saved(build, within)) << NameOf(build) << ": " << name;
     }
   }
+}
+
+// A single line past the sheet stores and reads there; a request whose sheet is gone ignores puts.
+TEST_F(ObjectRobustnessTest, LinesPastTheSheetAndRequestsOfARemovedSheet) {
+  Expect({
+      {"Grid.SetCellText 100, 1, 0, \"far\": S.Row(200).FontBold = True",
+       "Grid.GetCellText(100, 1, 0) & S.NumRows & Grid.GetCellText(5000, 1, 0) & "
+       "S.Row(200).FontBold & S.Row(201).FontBold",
+       "far6TrueFalse"},
+      {"Set o = Other.GetDatabaseRequest: Grid.RemoveSheet 1: o.RecordSource = \"t\"",
+       "\"[\" & o.RecordSource & \"]\"", "[]"},
+  });
 }
 
 TEST_F(ObjectRobustnessTest, ObjectsOutliveTheirControlAndThenReadAsEmpty) {

@@ -8,8 +8,11 @@
 #include "control/automation/report_object.h"
 #include "control/module.h"
 #include "control/ole_control.h"
+#include "framework/com/com_error.h"
+#include "framework/text.h"
 #include "grid/cell_type_registry.h"
 #include "model/database_request.h"
+#include "model/sheet.h"
 
 namespace qv {
 namespace {
@@ -67,8 +70,22 @@ std::string TypeOfNewLines(const CQVSheet& sheet, int cellType) {
   return named ? std::string(named->name) : sheet.Grid()->GetDefaultCellType(sheet.SheetIndex());
 }
 
+// A span refused for its size is told; the other refusals are not.
+template <Axis axis>
+void RequireRoomFor(const CQVSheet& sheet, int count) {
+  const CQVGridSettings* record = sheet.Grid()->SheetSettings(sheet.SheetIndex());
+  if (!record || count < 1) return;
+  const std::int64_t room =
+      std::int64_t{FirstReservedLine(record->docked[axis])} - record->count[axis];
+  if (count <= room) return;
+  throw ComError(E_INVALIDARG, Printf("The sheet has room for %lld more %s, not %d.",
+                                      static_cast<long long>(std::max<std::int64_t>(room, 0)),
+                                      axis == kRow ? "rows" : "columns", count));
+}
+
 template <Axis axis>
 int InsertLines(CQVSheet& sheet, int before, int count, int cellType) {
+  RequireRoomFor<axis>(sheet, count);
   sheet.Grid()->InsertLines(axis, TypeOfNewLines(sheet, cellType), before, count, true,
                             sheet.SheetIndex());
   return 0;
@@ -80,6 +97,7 @@ int AddLines(CQVSheet& sheet, int count, int cellType) {
   const CQVGridSettings* record = grid->SheetSettings(sheet.SheetIndex());
   if (!record || !sheet.HasControl()) return kNoIndex;
   if (axis == Axis::Row && !grid->CanAppendRows(sheet.SheetIndex())) return kNoIndex;
+  RequireRoomFor<axis>(sheet, count);
   const int first = record->count[axis];
   const bool added =
       grid->AddLines(axis, TypeOfNewLines(sheet, cellType), count, true, sheet.SheetIndex());

@@ -21,6 +21,9 @@ constexpr std::uint16_t kBigIndexTag = 0x7FFF;
 constexpr std::uint16_t kClassBit = 0x8000;
 constexpr std::uint32_t kBigClassBit = 0x80000000;
 
+// What a streamed archive hands on at once.
+constexpr std::size_t kStreamedPiece = std::size_t{1} << 16;
+
 // Far more than sound records need, and far less than the stack holds.
 constexpr int kMaxDepth = 16;
 
@@ -52,6 +55,13 @@ void ArchiveWriter::WriteRaw(ByteView bytes) {
   const std::size_t end = bytes_.size();
   bytes_.resize(end + bytes.size());
   if (!bytes.empty()) std::memcpy(&bytes_[end], bytes.data(), bytes.size());
+  if (sink_ && bytes_.size() >= kStreamedPiece) Flush();
+}
+
+void ArchiveWriter::Flush() {
+  if (!sink_ || bytes_.empty()) return;
+  sink_(bytes_);
+  bytes_.clear();
 }
 
 void ArchiveWriter::WriteString(std::string_view text) {

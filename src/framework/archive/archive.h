@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,13 @@ using ByteView = std::span<const std::uint8_t>;
 
 class ArchiveWriter {
  public:
+  // Keeps the whole archive, for Data().
+  ArchiveWriter() = default;
+  // Hands the archive on in pieces as it grows, so that it never has to be held whole; Flush hands
+  // on the rest. The pieces are the bytes that Data() would hold.
+  explicit ArchiveWriter(std::function<void(ByteView)> sink) : sink_(std::move(sink)) {}
+  void Flush();
+
   void WriteByte(std::uint8_t value) { Write(value); }
   void WriteWord(std::uint16_t value) { Write(value); }
   void WriteInt(std::int32_t value) { Write(value); }
@@ -67,6 +75,7 @@ class ArchiveWriter {
   }
 
   Bytes bytes_;
+  std::function<void(ByteView)> sink_;
   // Classes and objects share one numbering.
   std::uint32_t nextIndex_ = 1;
   std::map<const RuntimeClass*, std::uint32_t> classes_;

@@ -130,9 +130,15 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+  WriteFileStreamed(path, [&](const auto& writePiece) { writePiece(bytes); });
+}
+
+void WriteFileStreamed(
+    const std::string& path,
+    const std::function<void(const std::function<void(std::span<const std::uint8_t>)>&)>& write) {
   if (!IsOpenablePath(path)) throw FileException("Cannot create " + path, ERROR_BAD_PATHNAME);
   Replacement replacement(path);
-  replacement.Write(bytes);
+  write([&](std::span<const std::uint8_t> piece) { replacement.Write(piece); });
   replacement.Commit();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,5 +22,10 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 // Writes a new file beside `path` and renames it over the old one. Throws FileException, also for
 // a path that is not openable, and then leaves the old file as it was and nothing else behind.
 void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The same for contents that `write` hands, piece by piece, to the function that it is given.
+void WriteFileStreamed(
+    const std::string& path,
+    const std::function<void(const std::function<void(std::span<const std::uint8_t>)>&)>& write);
 
 }  // namespace qv

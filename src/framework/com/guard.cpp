@@ -14,6 +14,9 @@ HRESULT Classify(std::string* description) {
   } catch (const ComError& error) {
     if (description) *description = error.what();
     return error.Code();
+  } catch (const OutOfMemoryError& error) {
+    if (description) *description = error.what();
+    return E_OUTOFMEMORY;
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   } catch (const std::exception& error) {

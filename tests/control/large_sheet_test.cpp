@@ -1,0 +1,199 @@
+// Sheets of many lines, through the registered control: what is too large is refused and told,
+// and what is stored costs what it moves.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "framework/archive/archive.h"
+#include "framework/archive/file.h"
+#include "support/container.h"
+#include "support/temp_folder.h"
+
+namespace qv {
+namespace {
+
+constexpr int kEditCell = 1;
+
+class LargeSheetTest : public ControlTest {
+ protected:
+  Bytes Saved() {
+    grid.Call("SaveGridSettings", false, file);
+    return ReadFileBytes(file);
+  }
+
+  test::TempFolder folder;
+  std::string file = folder.Path("grid.qvs");
+  MessageBoxLog messages;
+};
+
+TEST_F(LargeSheetTest, ASpanRefusedForItsSizeIsToldAndChangesNothing) {
+  const struct {
+    const char* name;
+    std::function<void(const Value&)> call;
+    HRESULT error;
+    const char* told;
+  } cases[] = {
+      {"InsertRow of 50,000,000", [](const Value& s) { s.Call("InsertRow", 2, 50000000, 1); },
+       E_OUTOFMEMORY, "50000000 cells or lines are more than can be stored at once"},
+      {"InsertRow of 2,000,000,000",
+       [](const Value& s) { s.Call("InsertRow", 2, 2000000000, kEditCell); }, E_OUTOFMEMORY,
+       "2000000000 cells or lines are more than can be stored at once"},
+      {"InsertColumn", [](const Value& s) { s.Call("InsertColumn", 2, 50000000, kEditCell); },
+       E_OUTOFMEMORY, "50000000 cells or lines"},
+      {"AddRow", [](const Value& s) { s.Call("AddRow", 50000000, kEditCell); }, E_OUTOFMEMORY,
+       "50000000 cells or lines"},
+      {"AddColumn", [](const Value& s) { s.Call("AddColumn", 50000000, kEditCell); }, E_OUTOFMEMORY,
+       "50000000 cells or lines"},
+      {"a range's CellType",
+       [](const Value& s) { s.Call("Range", 1, 1, 50000000, 1).Put("CellType", kEditCell); },
+       E_OUTOFMEMORY, "50000000 cells or lines"},
+      {"InsertRow past the last row",
+       [](const Value& s) { s.Call("InsertRow", 2, 2147483640, kEditCell); }, E_INVALIDARG,
+       "The sheet has room for 2147483586 more rows, not 2147483640."},
+  };
+  for (const Build build : kBothBuilds) {
+    grid.Open({.build = build});
+    const Value sheet = grid.Call("Sheet", 0);
+    sheet.Put("NumRows", 60);
+    sheet.Put("NumColumns", 5);
+    grid.Call("SetCellText", 3, 2, 0, "kept");
+    const Bytes before = Saved();
+    for (const auto& [name, call, error, told] : cases) {
+      SCOPED_TRACE(NameOf(build) + ": " + name);
+      if (std::string_view(name) == "a range's CellType") sheet.Put("NumRows", 60000000);
+      EXPECT_EQ(ErrorOf([&] { call(sheet); }), error);
+      EXPECT_THAT(ErrorTextOf([&] { call(sheet); }), testing::StartsWith(told));
+      sheet.Put("NumRows", 60);
+      EXPECT_EQ(Saved(), before);
+    }
+  }
+  EXPECT_THAT(messages.Take(), testing::IsEmpty());
+}
+
+// The span that a 32-bit host can store at once fits its address space, and one too large for
+// what is left of it is refused before anything changes.
+TEST_F(LargeSheetTest, TypedSpansUpToTheBuildsLimitAreStoredAndNoMoreThanMemoryHolds) {
+  constexpr int kLimit = sizeof(void*) == 4 ? 1 << 21 : 1 << 23;
+  const Value sheet = grid.Call("Sheet", 0);
+  sheet.Put("NumRows", 10);
+  sheet.Put("NumColumns", 5);
+  sheet.Call("InsertRow", 2, kLimit, kEditCell);
+  EXPECT_EQ(sheet.Get("NumRows"), 10 + kLimit);
+  EXPECT_EQ(sheet.Call("Cell", kLimit, 1).Get("CellType"), kEditCell);
+  EXPECT_EQ(ErrorOf([&] { sheet.Call("InsertRow", 2, kLimit + 1, kEditCell); }), E_OUTOFMEMORY);
+  // Span after span, until a 32-bit host's memory runs out: each is stored whole or refused whole.
+  for (int spans = 1, rows = 10 + kLimit; sizeof(void*) == 4 && spans < 8; ++spans) {
+    const HRESULT result = ErrorOf([&] { sheet.Call("InsertRow", 2, kLimit, kEditCell); });
+    if (result != S_OK) {
+      EXPECT_EQ(result, E_OUTOFMEMORY);
+      EXPECT_EQ(sheet.Get("NumRows"), rows);
+      break;
+    }
+    rows += kLimit;
+    EXPECT_EQ(sheet.Get("NumRows"), rows);
+  }
+  // What the host holds, it can save: the file is written as it is made.
+  grid.Call("SaveGridSettings", false, file);
+  WIN32_FILE_ATTRIBUTE_DATA saved{};
+  ASSERT_TRUE(GetFileAttributesEx(file.c_str(), GetFileExInfoStandard, &saved));
+  EXPECT_GT(saved.nFileSizeLow + (std::uint64_t{saved.nFileSizeHigh} << 32), std::uint64_t{kLimit});
+}
+
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Typed rows that an insert moves cost it about what they would cost it to make.
+TEST_F(LargeSheetTest, InsertingAmongTypedRowsCostsWhatItMoves) {
+  constexpr int kRows = 100000;
+  const auto insertTime = [&](int typedRows) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      grid.Open();
+      const Value sheet = grid.Call("Sheet", 0);
+      if (typedRows > 0) sheet.Call("InsertRow", 1, typedRows, kEditCell);
+      best = std::min(best, SecondsOf([&] { sheet.Call("InsertRow", 1, kRows, kEditCell); }));
+      EXPECT_EQ(sheet.Get("NumRows"), 2 + typedRows + kRows);
+    }
+    return best;
+  };
+  const double amongTyped = insertTime(kRows);
+  const double intoEmpty = insertTime(0);
+  EXPECT_LT(amongTyped, 4 * intoEmpty) << amongTyped << " s against " << intoEmpty << " s";
+}
+
+// Nothing of the old lines stays behind, to come back on new ones or to be moved by every insert.
+TEST_F(LargeSheetTest, ClearingWithSettingsLeavesNoStateOfTheOldLines) {
+  const auto clearedAndGrown = [&](Build build, bool used) {
+    grid.Open({.build = build});
+    const Value sheet = grid.Call("Sheet", 0);
+    if (used) {
+      sheet.Call("InsertRow", 1, 40000, kEditCell);
+      sheet.Call("InsertColumn", 1, 20, 5);
+      sheet.Call("SetRowHeight", 3, 40.0F, short{0});
+      sheet.Call("SetColWidth", 2, 90.0F, short{0});
+      sheet.Call("ShowRow", 4, false);
+      sheet.Call("Range", 1, 1, 3, 3).Put("CellType", 10);
+    }
+    grid.Call("ClearSheet", 0, true, true);
+    sheet.Call("AddRow", 8, kEditCell);
+    sheet.Call("AddColumn", 4, 0);
+    return Saved();
+  };
+  for (const Build build : kBothBuilds) {
+    EXPECT_EQ(clearedAndGrown(build, true), clearedAndGrown(build, false)) << NameOf(build);
+  }
+}
+
+// A size of about 2^31 pixels would push the lines below it out of the ints that count positions.
+TEST_F(LargeSheetTest, HugeSizesAreCutWherePositionsStillAddUp) {
+  constexpr short kPixels = 0;
+  constexpr short kPoints = 1;
+  constexpr float kHuge = 1E30F;
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    grid.Open({.build = build});
+    const Value sheet = grid.Call("Sheet", 0);
+    sheet.Put("NumRows", 12);
+    sheet.Put("NumColumns", 5);
+    sheet.Call("SetRowHeight", 1, kHuge, kPixels);
+    sheet.Call("SetColWidth", 1, kHuge, kPixels);
+    EXPECT_EQ(sheet.Call("GetRowHeight", 1, kPixels), 32767.0);
+    EXPECT_EQ(sheet.Call("GetColWidth", 1, kPixels), 32767.0);
+    sheet.Call("SetRowHeight", 3, kHuge, kPoints);
+    EXPECT_EQ(sheet.Call("GetRowHeight", 3, kPoints), 24575.0);
+
+    grid.On("OnChangeRowHeight", [](Event& event) { event.Set(1, 1E30F); });
+    sheet.Call("SetRowHeight", 4, 20.0F, kPixels);
+    grid.On("OnChangeRowHeight", nullptr);
+    EXPECT_EQ(sheet.Call("GetRowHeight", 4, kPixels), 32767.0);
+  }
+}
+
+// Writing to a device could block the host or send the data elsewhere; a NUL would cut the path.
+TEST_F(LargeSheetTest, WrittenPathsAreCheckedAsReadOnesAre) {
+  const std::string devices[] = {"CON",
+                                 "nul",
+                                 "NUL.txt",
+                                 folder.Path("LPT1.log"),
+                                 "\\\\.\\pipe\\quorvex",
+                                 std::string("CON\0.txt", 8)};
+  grid.Call("SetCellText", 1, 1, 0, "a");
+  for (const std::string& path : devices) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ErrorOf([&] { grid.Call("SaveGridSettings", false, path); }),
+              HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+    EXPECT_EQ(ErrorOf([&] {
+                grid.Call("Sheet", 0).Call("Export", path, ",", "|", true, true, true, true, false);
+              }),
+              HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+    EXPECT_EQ(messages.Take().size(), 2U);
+  }
+  EXPECT_THAT(folder.Files(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace qv
