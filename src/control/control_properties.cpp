@@ -259,6 +259,11 @@ void SetScrollBars(Control& control, short value) {
   Relayout(control);
 }
 
+void SetShowAddRow(Control& control, bool show) {
+  control.SetShowAddRow(show, true, kCurrentSheet);
+  KeepAsDefault(control, [&](Record& record) { record.showAddRow = show; });
+}
+
 const DispatchTable<Control> kControlProperties{
     SheetValue<bool>({Id(1), "GridLines"}, &Record::gridLines),
     LineCount("Rows", Axis::Row),
@@ -289,7 +294,7 @@ const DispatchTable<Control> kControlProperties{
         [](Control& control, short /*ignored*/) { control.SetModified(); }),
     Property("ListboxMode", &GetListboxMode, &SetListboxMode),
     SheetColor("HeaderCellColor", &Record::fixedCellColor),
-    SheetValue<bool>("AddRow", &Record::showAddRow),
+    Property("AddRow", Reader<bool>(&Record::showAddRow), &SetShowAddRow),
     Property("DefaultCellType", &GetDefaultCellType, &SetDefaultCellType),
 
     Property(
