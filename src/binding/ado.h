@@ -23,7 +23,11 @@ std::unique_ptr<RecordCursor> OpenAdoRecordset(IDispatch& recordset);
 std::string VariantToText(const VARIANT& value);
 
 // Shows each error of the connection in a box of its own, and empties the list. Anything that is no
-// ADO connection shows nothing.
-void ShowAdoErrors(IUnknown* connection, HWND owner = nullptr);
+// ADO connection shows nothing. Returns how many boxes were shown.
+int ShowAdoErrors(IUnknown* connection, HWND owner = nullptr);
+
+// The description of the error that the object's last failing call set, when the object says
+// that it sets one for that interface; empty otherwise. Call it at once after the failure.
+std::string OwnErrorText(IUnknown* object, REFIID iid);
 
 }  // namespace qv

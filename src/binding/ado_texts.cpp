@@ -60,7 +60,7 @@ std::string Describe(::Error& error) {
   return lines + "\t\tSQLState     " + text(&::Error::get_SQLState) + "\r\n";
 }
 
-void ShowAndClear(Connection15& connection, HWND owner) {
+int ShowAndClear(Connection15& connection, HWND owner) {
   ComPtr<::Errors> errors;
   ThrowIfFailed(connection.get_Errors(errors.Put()));
   if (!errors) throw ComError(E_POINTER);
@@ -73,6 +73,7 @@ void ShowAndClear(Connection15& connection, HWND owner) {
     ShowMessage(owner, Describe(*error), MB_OK);
   }
   ThrowIfFailed(errors->Clear());
+  return count;
 }
 
 }  // namespace
@@ -102,14 +103,25 @@ std::string VariantToText(const VARIANT& value) {
   // clang-format on
 }
 
-void ShowAdoErrors(IUnknown* connection, HWND owner) {
+int ShowAdoErrors(IUnknown* connection, HWND owner) {
   const auto ado = Query<Connection15>(connection);
-  if (!ado) return;
+  if (!ado) return 0;
   try {
-    ShowAndClear(*ado, owner);
+    return ShowAndClear(*ado, owner);
   } catch (const std::exception&) {
     ShowMessage(owner, "Non-ADO Native error", MB_OK);
+    return 1;
   }
+}
+
+std::string OwnErrorText(IUnknown* object, REFIID iid) {
+  const auto support = Query<ISupportErrorInfo>(object);
+  if (!support || support->InterfaceSupportsErrorInfo(iid) != S_OK) return {};
+  ComPtr<IErrorInfo> info;
+  if (GetErrorInfo(0, info.Put()) != S_OK || !info) return {};
+  Bstr text;
+  if (FAILED(info->GetDescription(text.Put()))) return {};
+  return FromBstr(text.Get());
 }
 
 }  // namespace qv

@@ -35,6 +35,19 @@ bool BindColumnsIfUnbound(CSheet& sheet, int fieldCount) {
   return true;
 }
 
+bool HasSourceLayout(const CSheet& sheet) {
+  const std::vector<BoundColumn> bound = BoundColumnsOf(sheet);
+  const int first = sheet.FixedCount(Axis::Column);
+  const CQVGridSettings* settings = sheet.GetSettings();
+  if (bound.empty() || !settings || settings->count.columns != first + std::ssize(bound)) {
+    return false;
+  }
+  for (int index = 0; index < std::ssize(bound); ++index) {
+    if (bound[index].column != first + index || bound[index].field != index) return false;
+  }
+  return true;
+}
+
 int WidthOfField(std::string_view name, std::int64_t displaySize) {
   constexpr std::int64_t kMargin = 2;
   constexpr std::int64_t kWidest = 30;

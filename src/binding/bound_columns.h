@@ -19,7 +19,12 @@ std::vector<BoundColumn> BoundColumnsOf(const CSheet& sheet);
 
 // Gives a sheet that has no bound column yet, or whose columns name fields that its record source
 // no longer has, one data column for each field, and tells the grid. False when it kept them.
+// The count must not be negative.
 bool BindColumnsIfUnbound(CSheet& sheet, int fieldCount);
+
+// Whether the columns are those that a set-up gives: field k in data column k and no other
+// column, which is what a binding that the host made itself seldom is.
+bool HasSourceLayout(const CSheet& sheet);
 
 // In characters: room for the name or for the values, within reason.
 int WidthOfField(std::string_view name, std::int64_t displaySize);

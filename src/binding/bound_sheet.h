@@ -68,6 +68,8 @@ class BoundSheet final : private NewRecord {
 
   // bound_sheet_loading.cpp
   bool SetUpColumns();
+  // A source that cannot say how many fields it has is let go of, once it has been told.
+  void DropSource(const std::string& why);
   bool IsRowsetInDesignMode();
   bool WantsMoreRows(int row) const;
   void FetchMoreRows();

@@ -1,9 +1,13 @@
 // How the records of a source become the columns and rows of a sheet, and are found again.
+#include <algorithm>
 #include <climits>
+#include <string>
 #include <utility>
 
 #include "binding/bound_sheet.h"
+#include "binding/data_errors.h"
 #include "framework/scope.h"
+#include "framework/text.h"
 #include "model/grid_messages.h"
 
 namespace qv {
@@ -12,8 +16,25 @@ namespace {
 using Delivery = CSheet::Delivery;
 
 constexpr const char* kReadFailed = "Error reading result set";
+constexpr const char* kFieldCountFailed = "Get Field Count Failed";
 
 }  // namespace
+
+void BoundSheet::DropSource(const std::string& why) {
+  CQVDatabaseRequest& request = sheet_.GetDatabaseRequest();
+  request.dataLink.Reset();
+  request.adoRecordset.Reset();
+  request.rowset.reset();
+  sheet_.UnbindAllColumns();
+  if (CQVGridSettings* settings = sheet_.GetSettings()) {
+    settings->count.columns = std::max(settings->count.columns, settings->fixed.columns);
+    settings->count.rows = settings->fixed.rows;
+  }
+  sheet_.NotifySettingsChanged(Delivery::Send);
+  sheet_.NotifyRowCount(Delivery::Send);
+  ShowSheetMessage(sheet_, Printf("%s\n\n%s", kFieldCountFailed, why.c_str()));
+  RecordReportedError(sheet_, {0, 0}, kFieldCountFailed);
+}
 
 bool BoundSheet::IsRowsetInDesignMode() {
   return !source_->AsCursor() && sheet_.Owner() && sheet_.Owner()->IsDesignMode();
@@ -49,7 +70,11 @@ bool BoundSheet::SetUpColumns() {
     return Attempt(cell, failure, step);
   };
   int fieldCount = 0;
-  if (!ask({0, 0}, "Get Field Count Failed", [&] { fieldCount = source_->FieldCount(); })) {
+  if (!ask({0, 0}, kFieldCountFailed, [&] { fieldCount = source_->FieldCount(); })) {
+    return false;
+  }
+  if (fieldCount < 0) {
+    DropSource(Printf("The record source counts %d fields.", fieldCount));
     return false;
   }
   BindColumnsIfUnbound(sheet_, fieldCount);

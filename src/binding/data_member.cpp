@@ -8,7 +8,9 @@
 #include "binding/column_info.h"
 #include "binding/rowset_sinks.h"
 #include "framework/com/bstr.h"
+#include "framework/com/com_error.h"
 #include "framework/text.h"
+#include "framework/ui/message_box.h"
 #include "grid/grid.h"
 #include "model/sheet.h"
 
@@ -23,13 +25,37 @@ std::shared_ptr<CSheet> CurrentSheetOf(const CQVGrid& grid) {
   return grid.DataSource() ? grid.DataSource()->GetSheet(grid.CurrentSheet()) : nullptr;
 }
 
+// Without anything to read from, none of the rows that the old source gave is shown any longer.
+void ForgetRows(CQVGrid& grid, CSheet& sheet) {
+  sheet.Fill().highWaterMark = 0;
+  sheet.Fill().noMoreData = true;
+  const CQVGridSettings* settings = sheet.GetSettings();
+  if (!settings) return;
+  const int rows = settings->fixed.rows + (settings->showAddRow ? 1 : 0);
+  grid.SetLineCount(Axis::Row, rows, false, kCurrentSheet);
+}
+
 }  // namespace
 
-ComPtr<IUnknown> DataMemberBinding::Member(const std::string& name, REFIID iid) const {
+ComPtr<IUnknown> DataMemberBinding::Member(const std::string& name, REFIID iid,
+                                           HRESULT* failure) const {
   const auto source = AsDataSource(source_);
   IUnknown* member = nullptr;
-  if (!source || FAILED(source->getDataMember(ToBstr(name).Get(), iid, &member))) return nullptr;
+  if (!source) return nullptr;
+  const HRESULT result = source->getDataMember(ToBstr(name).Get(), iid, &member);
+  if (failure) *failure = result;
+  if (FAILED(result)) return nullptr;
   return ComPtr<IUnknown>::Adopt(member);
+}
+
+// A member that is offered in another form only is no failure.
+void DataMemberBinding::TellMemberFailure(const std::string& name, HRESULT failure) const {
+  if (SUCCEEDED(failure) || failure == E_NOINTERFACE) return;
+  std::string why = OwnErrorText(source_.Get(), kDataSourceId);
+  if (why.empty()) why = SystemErrorText(failure);
+  const auto grid = grid_.lock();
+  ShowMessage(grid ? grid->Hwnd() : nullptr,
+              Printf("Error getting data member %s\n\n%s", name.c_str(), why.c_str()), MB_OK);
 }
 
 void DataMemberBinding::SetDataSource(IUnknown* object) {
@@ -59,10 +85,13 @@ void DataMemberBinding::RebindDataMember() {
     // Without a member there is nothing to do, except to let go of a source that was taken away.
     if (member.empty() && (source_ || !request.sinks)) return;
 
+    const bool wasBound = request.HasLiveSource();
     request.sinks.reset();
     request.adoRecordset.Reset();
     sheet->ClearBookmarks();
-    const auto recordset = Query<IDispatch>(Member(member, kAdoRecordsetId).Get());
+    HRESULT failure = S_OK;
+    const auto recordset = Query<IDispatch>(Member(member, kAdoRecordsetId, &failure).Get());
+    if (source_) TellMemberFailure(member, failure);
     request.adoRecordset = AsAdoRecordset(recordset.Get());
     if (source_) {
       const ComPtr<IUnknown> rowset = Member(member, IID_IRowset);
@@ -70,6 +99,10 @@ void DataMemberBinding::RebindDataMember() {
       request.sinks = WatchDataMember({grid_, sheet}, rowset.Get(), position.Get());
     }
     request.modified = true;
+    // Columns that the last member laid out go with it, so that the next one lays out its own. A
+    // binding that the host made itself stays.
+    if (HasSourceLayout(*sheet)) grid->ResetExternalData(kCurrentSheet);
+    if (wasBound && !request.HasLiveSource()) ForgetRows(*grid, *sheet);
   }
   grid->InitBoundColumns(kCurrentSheet);
   grid->RecalcAndRedraw();

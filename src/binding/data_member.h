@@ -29,7 +29,9 @@ class DataMemberBinding {
 
  private:
   // Null when there is no source, or the member is not to be had as that interface.
-  ComPtr<IUnknown> Member(const std::string& name, REFIID iid) const;
+  // `failure`, when given, receives the source's answer.
+  ComPtr<IUnknown> Member(const std::string& name, REFIID iid, HRESULT* failure = nullptr) const;
+  void TellMemberFailure(const std::string& name, HRESULT failure) const;
   void LayOutColumns(const std::string& member);
 
   std::weak_ptr<CQVGrid> grid_;

@@ -88,7 +88,10 @@ HRESULT CQVRowsetNotify::OnRowChange(IRowset* /*rowset*/, DBCOUNTITEM rowCount,
                                      const HROW /*rows*/[], DBREASON reason, DBEVENTPHASE phase,
                                      BOOL /*cannotDeny*/) {
   if (phase != DBEVENTPHASE_DIDEVENT) return S_OK;
-  if (reason == DBREASON_ROW_RESYNCH) return OnSheet(target_, RedrawRows);
+  // A deleted record's row stays until the sheet is read again, and shows what a read finds.
+  if (reason == DBREASON_ROW_RESYNCH || reason == DBREASON_ROW_DELETE) {
+    return OnSheet(target_, RedrawRows);
+  }
   if (reason != DBREASON_ROW_INSERT && reason != DBREASON_ROW_ASYNCHINSERT) return S_OK;
   // The host hears of each row, and may unbind the sheet and so release this sink.
   const ComPtr<IRowsetNotify> alive(this);

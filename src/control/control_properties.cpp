@@ -25,12 +25,10 @@ constexpr std::array kBarCodes{kNeitherBar, SB_HORZ, SB_VERT, SB_BOTH};
 
 enum class SelectionMode : short { Single = 1, Multiple, Extended };
 
-// When the put of a sheet's value changes the default of new sheets too.
-enum class AsDefault { WithWindow, Always };
-
+// A sheet's value is also the default of new sheets, and what the container stores. That holds
+// before the control has a window as well: a host that sets up the control first must see it so.
 template <typename Change>
-void KeepAsDefault(Control& control, Change change, AsDefault when = AsDefault::WithWindow) {
-  if (when == AsDefault::WithWindow && !control.Hwnd()) return;
+void KeepAsDefault(Control& control, Change change) {
   change(control.Template());
   control.SetModified();
   control.InvalidateControl();
@@ -51,13 +49,13 @@ auto Of(Axis axis, PerAxis<T> Record::*field) {
 }
 
 template <typename Field, typename T>
-void PutValue(Control& control, Field field, T value, AsDefault when) {
+void PutValue(Control& control, Field field, T value) {
   const auto change = [&](Record& record) {
     auto& stored = std::invoke(field, record);
     stored = static_cast<std::remove_reference_t<decltype(stored)>>(value);
   };
   if (control.UpdateSheet(kCurrentSheet, change)) control.RecalcAndRedraw();
-  KeepAsDefault(control, change, when);
+  KeepAsDefault(control, change);
 }
 
 template <typename T, typename Field>
@@ -68,9 +66,9 @@ auto Reader(Field field) {
 
 // A property that is just a field of the sheet's record, and has the type T for the host.
 template <typename T, typename Field>
-auto SheetValue(MemberName name, Field field, AsDefault when = AsDefault::WithWindow) {
+auto SheetValue(MemberName name, Field field) {
   return Property(name, Reader<T>(field),
-                  [=](Control& control, T value) { PutValue(control, field, value, when); });
+                  [=](Control& control, T value) { PutValue(control, field, value); });
 }
 
 // The default keeps a system colour as such, so that it follows the user's scheme.
@@ -82,7 +80,7 @@ auto SheetColor(MemberName name, COLORREF Record::*field) {
 }
 
 void SetHwndBackColor(Control& control, OLE_COLOR color) {
-  PutValue(control, &Record::hwndBackColor, ToRgb(color), AsDefault::Always);
+  PutValue(control, &Record::hwndBackColor, ToRgb(color));
 }
 
 auto LineCount(MemberName name, Axis axis) {
@@ -96,7 +94,7 @@ auto LineCount(MemberName name, Axis axis) {
 auto DockedCount(MemberName name, Axis axis) {
   const auto field = Of(axis, &Record::docked);
   return Property(name, Reader<short>(field), [field](Control& control, short count) {
-    PutValue(control, field, std::max<int>(0, count), AsDefault::Always);
+    PutValue(control, field, std::max<int>(0, count));
   });
 }
 
@@ -261,6 +259,11 @@ void SetScrollBars(Control& control, short value) {
   Relayout(control);
 }
 
+void SetShowAddRow(Control& control, bool show) {
+  control.SetShowAddRow(show, true, kCurrentSheet);
+  KeepAsDefault(control, [&](Record& record) { record.showAddRow = show; });
+}
+
 const DispatchTable<Control> kControlProperties{
     SheetValue<bool>({Id(1), "GridLines"}, &Record::gridLines),
     LineCount("Rows", Axis::Row),
@@ -275,11 +278,11 @@ const DispatchTable<Control> kControlProperties{
     Property("DisableNoScroll", &GetDisableNoScroll, &SetDisableNoScroll),
     SheetValue<bool>("AutoSizeColumns", &Record::autoSizeColumns),
     DefaultSize("DefaultColumnWidth", Axis::Column),
-    SheetValue<bool>("OLEDragAndDrop", &Record::oleDragAndDrop, AsDefault::Always),
+    SheetValue<bool>("OLEDragAndDrop", &Record::oleDragAndDrop),
     DefaultSize("DefaultRowHeight", Axis::Row),
     SheetValue<short>("SizingRegionWidth", &Record::sizingRegionWidth),
     SheetValue<bool>("ThumbScroll", &Record::thumbScroll),
-    SheetValue<short>("RowColUnits", &Record::rowColUnits, AsDefault::Always),
+    SheetValue<short>("RowColUnits", &Record::rowColUnits),
     Property(
         "GridSettings", [](Control& control) { return control.Persistence().GetGridSettings(); },
         [](Control& control, const VARIANT& value) {
@@ -291,7 +294,7 @@ const DispatchTable<Control> kControlProperties{
         [](Control& control, short /*ignored*/) { control.SetModified(); }),
     Property("ListboxMode", &GetListboxMode, &SetListboxMode),
     SheetColor("HeaderCellColor", &Record::fixedCellColor),
-    SheetValue<bool>("AddRow", &Record::showAddRow),
+    Property("AddRow", Reader<bool>(&Record::showAddRow), &SetShowAddRow),
     Property("DefaultCellType", &GetDefaultCellType, &SetDefaultCellType),
 
     Property(
@@ -299,21 +302,18 @@ const DispatchTable<Control> kControlProperties{
         [](Control& control) { return control.Properties().propertyFile; }, &SetPropertyFile),
     OwnFlag("WantOnGetCellText", &ControlProperties::wantOnGetCellText),
     OwnFlag("WantOnSetCellText", &ControlProperties::wantOnSetCellText),
-    SheetValue<bool>("SizeColumnTopToBottom", Of(Axis::Column, &Record::sizeAcrossCells),
-                     AsDefault::Always),
-    SheetValue<bool>("SizeRowLeftToRight", Of(Axis::Row, &Record::sizeAcrossCells),
-                     AsDefault::Always),
+    SheetValue<bool>("SizeColumnTopToBottom", Of(Axis::Column, &Record::sizeAcrossCells)),
+    SheetValue<bool>("SizeRowLeftToRight", Of(Axis::Row, &Record::sizeAcrossCells)),
     DockedCount("DockedRows", Axis::Row),
     DockedCount("DockedColumns", Axis::Column),
-    SheetValue<short>("ColumnDragStyle", Of(Axis::Column, &Record::lineDragStyle),
-                      AsDefault::Always),
-    SheetValue<short>("RowDragStyle", Of(Axis::Row, &Record::lineDragStyle), AsDefault::Always),
-    SheetValue<short>("RangeDragStyle", &Record::rangeDragStyle, AsDefault::Always),
+    SheetValue<short>("ColumnDragStyle", Of(Axis::Column, &Record::lineDragStyle)),
+    SheetValue<short>("RowDragStyle", Of(Axis::Row, &Record::lineDragStyle)),
+    SheetValue<short>("RangeDragStyle", &Record::rangeDragStyle),
     Property("HwndBackColor", Reader<OLE_COLOR>(&Record::hwndBackColor), &SetHwndBackColor),
-    SheetValue<short>("TabControlStyle", &Record::tabControlStyle, AsDefault::Always),
-    SheetValue<bool>("HiliteNoFocus", &Record::hiliteNoFocus, AsDefault::Always),
-    SheetValue<bool>("ClipHeadings", &Record::clipHeadings, AsDefault::Always),
-    SheetValue<bool>("ShowEditIndicators", &Record::showEditIndicators, AsDefault::Always),
+    SheetValue<short>("TabControlStyle", &Record::tabControlStyle),
+    SheetValue<bool>("HiliteNoFocus", &Record::hiliteNoFocus),
+    SheetValue<bool>("ClipHeadings", &Record::clipHeadings),
+    SheetValue<bool>("ShowEditIndicators", &Record::showEditIndicators),
     Property(
         "MousePointer", [](Control& control) { return control.Properties().mousePointer; },
         &SetMousePointer),

@@ -179,10 +179,6 @@ void GridPersistence::NoteCleanModel() {
   if (control_.DataSource()) cleanModel_ = Fingerprint(WriteModel());
 }
 
-void GridPersistence::NoteCleanModelIfUnknown() {
-  if (!cleanModel_) NoteCleanModel();
-}
-
 // Writes the model as a save would; a container asks this seldom, before it saves or closes.
 bool GridPersistence::ModelChangedSinceClean() {
   if (!control_.DataSource()) return false;

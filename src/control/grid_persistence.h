@@ -52,8 +52,6 @@ class GridPersistence {
   // What the model would be saved as, taken when the control is clean, to tell later whether it
   // has changed. A change to the model, whatever member made it, changes those bytes.
   void NoteCleanModel();
-  // Takes it now when there was no model at the last clean point.
-  void NoteCleanModelIfUnknown();
   bool ModelChangedSinceClean();
 
  private:

@@ -130,10 +130,12 @@ void CQVOleControl::HandleCreate() {
   tabBar_.SetUserMode(IsUserMode());
   tabBar_.Create(settings_.scrollBar.rows, settings_.scrollBar.columns);
   dragDrop_.RegisterDropTarget();
+  // What the window measures is no change of the host's: a control that was clean before it was
+  // shown, with or without a model, is clean with the model it shows.
+  const bool clean = !IsModified() && !persistence_.ModelChangedSinceClean();
   ShowModel();
   persistence_.SaveSettingsBlob();
-  // A control that was clean before it had a model is clean with the one it shows.
-  if (!IsModified()) persistence_.NoteCleanModelIfUnknown();
+  if (clean) persistence_.NoteCleanModel();
 }
 
 void CQVOleControl::HandleDestroy() {
@@ -171,7 +173,14 @@ void CQVOleControl::OnResetState() {
   ForgetLineIndex();
   Template() = newControl_.defaults;
   OleControl::OnResetState();
-  if (Hwnd()) ShowModel();
+  if (Hwnd()) return ShowModel();
+  // A host may fill the control before it is shown; the model takes that in until the window shows
+  // it, and a save made before then writes it.
+  // Its sheets are measured in the grid's font, as the window will measure them.
+  CreateGdiObjects(settings_.font);
+  model_ = CreateDataSource();
+  AttachDataSource(model_.get());
+  CreateGdiObjects(settings_.font);
 }
 
 void CQVOleControl::DoPropExchange(PropertyExchange& exchange) {

@@ -375,6 +375,8 @@ class CQVGrid {
   // The stored row behind a displayed one; -1 for a row that no sort has reached.
   int GetDataRowIndex(int row, int sheet = kCurrentSheet) const;
   CQVDatabaseRequest* GetDatabaseRequest(int sheet) const;
+  // Whether the sheet's rows are the records of a source.
+  bool ShowsRecords(int sheet) const;
   void SetDatabaseRequest(const CQVDatabaseRequest& request, int sheet);
   void InitBoundColumns(int sheet);
   void SetColumnBinding(int firstColumn, int fieldOrdinal, int count, int sheet);

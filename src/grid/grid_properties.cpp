@@ -6,6 +6,7 @@
 #include "grid/grid.h"
 #include "model/context_menu.h"
 #include "model/data_source.h"
+#include "model/database_request.h"
 
 namespace qv {
 namespace {
@@ -60,7 +61,22 @@ void ChangeFont(CQVGrid& grid, bool redraw, int sheet, Change change) {
 }  // namespace
 
 void CQVGrid::SetShowAddRow(bool show, bool redraw, int sheet) {
-  SetSheetValue(&CQVGridSettings::showAddRow, show, redraw, sheet);
+  const CQVGridSettings* addressed = SheetSettings(sheet);
+  if (!addressed) return;
+  const bool changes = addressed->showAddRow != show;
+  const int rows = addressed->count.rows;
+  SetSheetValue(&CQVGridSettings::showAddRow, show, false, sheet);
+  // The rows of a bound sheet are its records, and the add row comes below the last of them.
+  if (changes && ShowsRecords(sheet)) {
+    SetLineCount(Axis::Row, rows + (show ? 1 : -1), false, sheet);
+  }
+  if (redraw && IsCurrentSheet(sheet)) RecalcAndRedraw();
+}
+
+bool CQVGrid::ShowsRecords(int sheet) const {
+  const CQVDatabaseRequest* request = GetDatabaseRequest(sheet);
+  return dataSource_ && ((request && request->HasLiveSource()) ||
+                         dataSource_->GetSheetRecordset(ResolveSheet(sheet)));
 }
 
 void CQVGrid::SetAutoSizeColumns(bool autoSize, bool redraw, int sheet) {

@@ -336,6 +336,7 @@ TEST_P(BoundControl, WithoutADataSourceNothingIsBoundAndNothingIsCalled) {
     EXPECT_EQ(grid.Get("DataSource").Raw().punkVal, nullptr);
     EXPECT_EQ(grid.Get("DataMember"), "");
     EXPECT_EQ(Text(1, kName), "");
+    EXPECT_EQ(grid.Get("Rows"), 1) << "no row of the old source is left";
     EXPECT_FALSE(rowset->HasSinks());
     rowset.reset();
     EXPECT_EQ(table->liveObjects, 0);
@@ -428,12 +429,158 @@ TEST_P(BoundControl, TheSinksGoWithTheBindingTheSheetOrTheControl) {
                                              rowset->NotifyRows(DBREASON_ROW_INSERT, 2);
                                            }};
   for (const auto& end : endings) {
+    MessageBoxLog boxes;  // The member that is not there is told.
     Open();
     BindMember();
     grid.Put("DataMember", "People");
     EXPECT_TRUE(rowset->HasSinks());
     end();
     EXPECT_FALSE(rowset->HasSinks());
+  }
+}
+
+// Showing the add row on a bound sheet adds a row for it; the last record keeps its own.
+TEST_P(BoundControl, TheAddRowSwitchedOnAfterBindingComesBelowTheLastRecord) {
+  const struct {
+    int records;
+    const char* property;  // Of the control, or of the sheet.
+  } cases[] = {{40, "AddRow"}, {40, "ShowAddRow"}, {300, "AddRow"}};
+  for (const auto& [records, property] : cases) {
+    SCOPED_TRACE(std::to_string(records) + " records, " + property);
+    Open();
+    rowset.reset();
+    table = RecordTable::Of(records);
+    BindMember();
+    const Value owner = std::string_view(property) == "AddRow" ? static_cast<Value>(grid) : Sheet();
+    const int shown = std::min(records, 60);
+    owner.Put(property, true);
+    EXPECT_EQ(grid.Get("Rows"), shown + 2);
+    EXPECT_EQ(Text(shown, kName), "name" + std::to_string(shown));
+    grid.Put("DefaultCellType", "CQVEditCell");
+    grid.Focus();
+    // Each time to the last row read so far, which reads the next block.
+    for (int block = 0; block < 6; ++block) PressKey(VK_END, kCtrl);
+    PumpMessages();
+    ASSERT_EQ(grid.Get("Rows"), records + 2);
+    EXPECT_EQ(Text(records, kName), "name" + std::to_string(records));
+    grid.Call("SetCurrentCell", records + 1, kName, false);
+    TypeText("added\t");
+    PressKey(VK_UP);
+    PumpMessages();
+    EXPECT_EQ(table->Count(), records + 1);
+    EXPECT_EQ(grid.Get("Rows"), records + 3);
+    EXPECT_EQ(Text(records + 1, kName), "added");
+    owner.Put(property, false);
+    EXPECT_EQ(grid.Get("Rows"), records + 2);
+    EXPECT_EQ(Text(records + 1, kName), "added");
+  }
+}
+
+// Orders has four fields and Parts two: each brings its own columns, as a first binding does. A
+// binding that the host made itself is the host's to change.
+TEST_P(BoundControl, ANewDataMemberBringsItsOwnColumnsUnlessTheHostBoundThem) {
+  const SharedTable parts = RecordTable::Of(40);
+  parts->fields.pop_back();
+  const SharedTable orders = RecordTable::Of(300);
+  orders->fields.push_back({"Quantity", 8});
+  for (RecordTable::Record& record : parts->records) record.values.pop_back();
+  for (RecordTable::Record& record : orders->records)
+    record.values.push_back("q" + record.values[0]);
+  grid.PutRef("DataSource", MakeDataSource(table, {{"Parts", MakeAdoRecordset(parts), {}},
+                                                   {"Orders", MakeAdoRecordset(orders), {}}})
+                                .Get());
+  const auto columns = [&] {
+    std::string names;
+    for (int column = 1; column < grid.Get("Columns").Int(); ++column) {
+      names += Text(0, column) + ":" + Text(1, column) + " ";
+    }
+    return names;
+  };
+  grid.Put("DataMember", "Parts");
+  EXPECT_EQ(columns(), "Id:1 Name:name1 ");
+  grid.Put("DataMember", "Orders");
+  EXPECT_EQ(columns(), "Id:1 Name:name1 Note:note1 Quantity:q1 ");
+  EXPECT_EQ(Width(4), 10);
+  grid.Put("DataMember", "Parts");
+  EXPECT_EQ(columns(), "Id:1 Name:name1 ");
+  EXPECT_EQ(grid.Get("Rows"), 41);
+
+  // The host shows the name alone, first.
+  grid.Put("Columns", 2);
+  Sheet().Call("BindColumn", 1, 1);
+  grid.Put("DataMember", "Orders");
+  EXPECT_EQ(columns(), "Name:name1 ");
+  EXPECT_EQ(grid.Get("Rows"), 61);
+}
+
+// A provider's error list has it, or else the record set's own error object.
+TEST_P(BoundControl, WhatTheSourceRefusesIsToldOnceInItsOwnWords) {
+  constexpr const char* kRefusal = "Multiple-step operation generated errors.";
+  MessageBoxLog boxes;
+  BindMember();
+  table->ownErrorText = kRefusal;
+  grid.Put("DefaultCellType", "CQVEditCell");
+  grid.Focus();
+  grid.Call("SetCurrentCell", 2, kName, false);
+  table->FailCall("put_Value");
+  TypeText("typed\t");
+  PumpMessages();
+  EXPECT_THAT(boxes.Take(), ElementsAre(kRefusal));
+  char typed[20] = "";
+  GetWindowText(GetFocus(), typed, sizeof typed);
+  EXPECT_STREQ(typed, "typed");
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(table->Column(1), "name1 name2 name3");
+
+  // The connection's list comes first, and is not told twice.
+  table->errorText = "from the list";
+  table->FailCall("MoveFirst");
+  Sheet().Call("RefreshExternalData");
+  EXPECT_THAT(boxes.Take(), ElementsAre(HasSubstr("from the list")));
+
+  // A closed record set has no connection to tell it.
+  table->errorText.clear();
+  table->ownErrorText = "Operation is not allowed when the object is closed.";
+  table->FailCall("MoveFirst");
+  Sheet().Call("RefreshExternalData");
+  EXPECT_THAT(boxes.Take(), ElementsAre(table->ownErrorText));
+
+  grid.Put("DataMember", "Nobody");
+  EXPECT_THAT(boxes.Take(), ElementsAre(HasSubstr("Error getting data member Nobody")));
+  table->FailCall("getDataMember");
+  grid.Put("DataMember", "People");
+  EXPECT_THAT(boxes.Take(), ElementsAre(HasSubstr("Error getting data member People")));
+}
+
+// The row stays, as its place in the sheet says nothing of the other rows; it shows at once what
+// reading it finds.
+TEST_P(BoundControl, ARecordThatTheSourceDeletesIsPaintedAgainAtOnce) {
+  BindMember();
+  const Picture before = Look();
+  table->records.erase(table->records.begin() + 1);
+  rowset->NotifyRows(DBREASON_ROW_DELETE);
+  EXPECT_FALSE(Look() == before);
+  EXPECT_EQ(Text(2, kName), "");
+  EXPECT_EQ(grid.Get("Rows"), 4);
+  Look().Save("bound_deleted_record");
+}
+
+TEST_P(BoundControl, AFieldCountBelowZeroIsAFailedBindingAndToldOnce) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"ADO", [&] { BindAdo(); }}, {"DataMember", [&] { BindMember(); }}};
+  for (const auto& [name, bind] : ways) {
+    SCOPED_TRACE(name);
+    MessageBoxLog boxes;
+    Open();
+    rowset.reset();
+    table = RecordTable::Of(3);
+    table->shownFieldCount = -5;
+    bind();
+    EXPECT_THAT(boxes.Take(), ElementsAre(HasSubstr("Get Field Count Failed")));
+    EXPECT_EQ(grid.Get("Columns"), 2) << "as before the binding";
+    EXPECT_EQ(Text(1, 1), "");
+    EXPECT_EQ(Sheet().Call("GetDatabaseRequest").Get("AdoRecordset").Raw().punkVal, nullptr);
+    Look().Save("bound_negative_count");
   }
 }
 

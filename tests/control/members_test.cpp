@@ -105,14 +105,14 @@ TEST_F(MembersTest, APutBelongsToTheCurrentSheetAndToLaterOnes) {
   EXPECT_EQ(values(), "0 21 2");
 }
 
-TEST_F(MembersTest, WithoutAWindowOnlySomePutsAreKept) {
+TEST_F(MembersTest, WithoutAWindowEveryPutIsKept) {
   grid.Open({.activate = false});
-  grid.Put("Rows", 9);
   EXPECT_EQ(grid.Query<IPersistStreamInit>()->IsDirty(), S_FALSE);
-  grid.Put("ClipHeadings", true);
+  grid.Put("Rows", 9);
   EXPECT_EQ(grid.Query<IPersistStreamInit>()->IsDirty(), S_OK);
+  grid.Put("ClipHeadings", true);
   grid.Site().Activate();
-  EXPECT_EQ(grid.Get("Rows"), 2);
+  EXPECT_EQ(grid.Get("Rows"), 9);
   EXPECT_EQ(grid.Get("ClipHeadings"), true);
 }
 

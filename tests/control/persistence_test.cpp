@@ -227,6 +227,51 @@ Grid.SetCellText 1, 1, 0, "typed")";
   }
 }
 
+// A container may set a control up before it shows it: a control added to a form at run time, a
+// page's parameters. Shown or saved, it is then the control that was set up after showing.
+TEST_F(PersistenceTest, WhatIsSetBeforeTheControlIsShownIsShownAndSaved) {
+  constexpr std::string_view kSetUp = R"(
+Grid.Rows = 7: Grid.GridLines = False: Grid.HeaderCellColor = &HFF&: Grid.AddRow = True
+Grid.InsertNewSheet 1, "Notes": Grid.ActivateSheet 0
+Grid.SetCellText 1, 1, 0, "typed": Grid.SetCellText 2, 1, 1, "noted")";
+  constexpr std::string_view kRead = R"(
+Grid.ActivateSheet 0
+Result = Grid.Rows & " " & Grid.GridLines & " " & Grid.HeaderCellColor & " " & Grid.AddRow & _
+  " " & Grid.NumSheets & " " & Grid.GetCellText(1, 1, 0) & " " & Grid.GetCellText(2, 1, 1))";
+  for (const Build build : kBothBuilds) {
+    for (const Medium medium : {Medium::kStream, Medium::kPropertyBag}) {
+      SCOPED_TRACE(NameOf(build) + (medium == Medium::kStream ? " in a stream" : " in a bag"));
+      grid.Open({.build = build});
+      grid.RunScript(kSetUp);
+      const std::vector<Sheet> shown = Sheets();
+      const SavedState afterShowing = grid.Save(medium);
+      ASSERT_EQ(grid.RunScript(kRead), "7 False 255 True 2 typed noted");
+
+      grid.Open({.build = build, .activate = false});
+      grid.RunScript(kSetUp);
+      EXPECT_TRUE(grid.Site().IsDirty());
+      const SavedState beforeShowing = grid.Save(medium);
+      grid.Site().Activate();
+      EXPECT_EQ(grid.RunScript(kRead), "7 False 255 True 2 typed noted");
+      EXPECT_EQ(Sheets(), shown);
+
+      grid.Open({.build = build, .state = beforeShowing});
+      EXPECT_EQ(grid.RunScript(kRead), "7 False 255 True 2 typed noted");
+      EXPECT_EQ(Sheets(), shown);
+      if (medium == Medium::kPropertyBag) {
+        // All but the size, which the container gives the control when it shows it.
+        std::map<std::string, std::string> before = TextsOf(beforeShowing);
+        std::map<std::string, std::string> after = TextsOf(afterShowing);
+        for (auto* texts : {&before, &after}) {
+          texts->erase("_ExtentX");
+          texts->erase("_ExtentY");
+        }
+        EXPECT_EQ(before, after);
+      }
+    }
+  }
+}
+
 // A container saves only a control that says it is dirty, so every change that a save would write
 // has to say so, whichever member made it.
 TEST_F(PersistenceTest, EveryChangeThatASaveWritesMakesTheControlDirty) {
@@ -290,8 +335,6 @@ TEST_F(PersistenceTest, GridSettingsCarriesThePresentModelToAnotherControl) {
   grid.Put("GridSettings", own);
   EXPECT_EQ(Sheets(), saved);
 
-  grid.Open({.activate = false});
-  EXPECT_EQ(grid.GridSettings().byref, nullptr);
   grid.Open();
   grid.Put("GridSettings", Tagged(VT_VARIANT, copy.Get()));
   EXPECT_EQ(grid.Query<IPersistStreamInit>()->IsDirty(), S_OK);
@@ -455,13 +498,12 @@ TEST_F(PersistenceTest, AFailedSaveKeepsTheEarlierFile) {
     EXPECT_TRUE(FAILED(ErrorOf([&] { SavedFile(); })));
     EXPECT_EQ(ReadFileBytes(path), earlier);
   }
-  grid.Open({.activate = false});
-  EXPECT_EQ(ErrorOf([&] { SavedFile(); }), E_UNEXPECTED) << "there is no model to save";
-  EXPECT_EQ(ReadFileBytes(path), earlier);
   const std::vector<std::string> told = messages.Take();
-  ASSERT_EQ(told.size(), 2U);
+  ASSERT_EQ(told.size(), 1U);
   EXPECT_THAT(told[0], testing::StartsWith("Error storing grid settings\n\nCannot replace "));
-  EXPECT_THAT(told[1], testing::StartsWith("Error storing grid settings\n\nThe control has no"));
+  // A control that has not been shown yet has its grid all the same.
+  grid.Open({.activate = false});
+  EXPECT_EQ(SavedFile(), earlier);
   EXPECT_THAT(folder.Files(), ElementsAre("grid.qvs"));
 }
 

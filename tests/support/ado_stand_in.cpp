@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "binding/ado.h"
 #include "framework/com/bstr.h"
 #include "support/record_stand_ins.h"
 #include "support/stand_in_base.h"
@@ -168,7 +169,7 @@ class AdoFields final : public DualStandIn<::Fields> {
 
   STDMETHODIMP get_Count(LONG* count) override {
     QV_CALL;
-    return Answer(count, table_->fields.size());
+    return Answer(count, table_->shownFieldCount.value_or(static_cast<int>(table_->fields.size())));
   }
   STDMETHODIMP get_Item(VARIANT index, ::Field** field) override {
     QV_CALL;
@@ -189,9 +190,19 @@ class AdoFields final : public DualStandIn<::Fields> {
   std::shared_ptr<Batch> batch_;
 };
 
-class AdoRecordset final : public DualStandIn<Recordset20> {
+// It sets an error object when a call fails, as ADO does.
+class AdoRecordset final : public DualStandIn<Recordset20>, public ISupportErrorInfo {
  public:
   using DualStandIn::DualStandIn;
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** result) override {
+    return DualStandIn::QueryInterface(iid, result);
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return DualStandIn::AddRef(); }
+  STDMETHODIMP_(ULONG) Release() override { return DualStandIn::Release(); }
+  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override {
+    return iid == kAdoRecordsetId ? S_OK : S_FALSE;
+  }
 
   STDMETHODIMP get_Fields(::Fields** fields) override {
     QV_CALL;
@@ -340,6 +351,10 @@ class AdoRecordset final : public DualStandIn<Recordset20> {
   QV_UNUSED(Resync, AffectEnum, ResyncEnum)
 
  private:
+  IUnknown* FindInterface(REFIID iid) override {
+    if (iid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(this);
+    return DualStandIn::FindInterface(iid);
+  }
   TablePosition& At() { return batch_->at; }
   HRESULT Moved(bool moved) {
     batch_->adding = false;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "binding/ole_db.h"
 #include "framework/com/com_ptr.h"
@@ -51,5 +53,14 @@ class RowsetStandIn {
 // A DataSource with one member, which is the record set (it may be null) and the rowset.
 ComPtr<IUnknown> MakeDataSource(SharedTable table, std::string member, ComPtr<IDispatch> recordset,
                                 const RowsetStandIn& rowset);
+
+// One member of a DataSource, with either or both of its forms.
+struct StandInMember {
+  std::string name;
+  ComPtr<IDispatch> recordset;
+  std::optional<RowsetStandIn> rowset;
+};
+// Any other name is refused.
+ComPtr<IUnknown> MakeDataSource(SharedTable table, std::vector<StandInMember> members);
 
 }  // namespace qv

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/com/com_ptr.h"
+#include "framework/text.h"
+
 namespace qv {
 
 SharedTable RecordTable::Of(int count, bool bookmarks) {
@@ -68,6 +71,13 @@ bool RecordTable::Fails(std::string_view call) {
   fault_.reset();
   lastFailure = call;
   if (!errorText.empty()) errors.push_back(errorText);
+  if (!ownErrorText.empty()) {
+    ComPtr<ICreateErrorInfo> created;
+    if (SUCCEEDED(CreateErrorInfo(created.Put()))) {
+      created->SetDescription(Widen(ownErrorText).data());
+      SetErrorInfo(0, Query<IErrorInfo>(created.Get()).Get());
+    }
+  }
   return true;
 }
 

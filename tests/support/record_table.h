@@ -59,6 +59,8 @@ struct RecordTable {
   std::map<std::string, Variant> typedValues;  // Delivered in place of these texts.
 
   std::string errorText;                  // What a failure adds to `errors`, unless it is empty.
+  std::string ownErrorText;               // What a failure sets as the thread's error object.
+  std::optional<int> shownFieldCount;     // What a record set says in place of the true count.
   std::vector<std::string> errors;        // The provider's error list.
   std::string lastFailure;                // The name of the call.
   std::function<void()> onCall;           // The host's own code, which a source may run.

@@ -377,25 +377,23 @@ class Position final : public StandIn<IRowPosition> {
 
 class MemberSource final : public StandIn<::DataSource> {
  public:
-  MemberSource(SharedTable table, std::string member, ComPtr<IDispatch> recordset,
-               RowsetStandIn rowset)
-      : StandIn(std::move(table)),
-        member_(std::move(member)),
-        recordset_(std::move(recordset)),
-        rowset_(std::move(rowset)) {}
+  MemberSource(SharedTable table, std::vector<StandInMember> members)
+      : StandIn(std::move(table)), members_(std::move(members)) {}
 
   STDMETHODIMP getDataMember(DataMember name, REFIID iid, IUnknown** result) override {
     QV_CALL;
-    if (FromBstr(name) != member_) return E_INVALIDARG;
-    ComPtr<IUnknown> member = rowset_.Object();
-    if (iid == kAdoRecordsetId) member = recordset_;
-    if (iid == IID_IRowPosition) member = rowset_.RowPosition();
+    const auto found = std::ranges::find(members_, FromBstr(name), &StandInMember::name);
+    if (found == members_.end()) return E_INVALIDARG;
+    ComPtr<IUnknown> member = found->rowset ? found->rowset->Object() : nullptr;
+    if (iid == kAdoRecordsetId) member = found->recordset;
+    if (iid == IID_IRowPosition) member = found->rowset ? found->rowset->RowPosition() : nullptr;
     return member ? member->QueryInterface(iid, reinterpret_cast<void**>(result)) : E_NOINTERFACE;
   }
-  STDMETHODIMP getDataMemberName(LONG, DataMember* name) override {
-    return Answer(name, ToBstr(member_).Detach());
+  STDMETHODIMP getDataMemberName(LONG index, DataMember* name) override {
+    if (index < 0 || index >= std::ssize(members_)) return E_INVALIDARG;
+    return Answer(name, ToBstr(members_[index].name).Detach());
   }
-  STDMETHODIMP getDataMemberCount(LONG* count) override { return Answer(count, 1); }
+  STDMETHODIMP getDataMemberCount(LONG* count) override { return Answer(count, members_.size()); }
 
   QV_UNUSED(addDataSourceListener, DataSourceListener*)
   QV_UNUSED(removeDataSourceListener, DataSourceListener*)
@@ -405,9 +403,7 @@ class MemberSource final : public StandIn<::DataSource> {
     return iid == IID_IUnknown || iid == kDataSourceId ? this : nullptr;
   }
 
-  std::string member_;
-  ComPtr<IDispatch> recordset_;
-  RowsetStandIn rowset_;
+  std::vector<StandInMember> members_;
 };
 
 Rowset& RowsetOf(IUnknown* object) {
@@ -470,7 +466,11 @@ void RowsetStandIn::NotifyPosition(DBREASON reason) const {
 
 ComPtr<IUnknown> MakeDataSource(SharedTable table, std::string member, ComPtr<IDispatch> recordset,
                                 const RowsetStandIn& rowset) {
-  return MakeCom<MemberSource>(std::move(table), std::move(member), std::move(recordset), rowset);
+  return MakeDataSource(std::move(table), {{std::move(member), std::move(recordset), rowset}});
+}
+
+ComPtr<IUnknown> MakeDataSource(SharedTable table, std::vector<StandInMember> members) {
+  return MakeCom<MemberSource>(std::move(table), std::move(members));
 }
 
 }  // namespace qv
