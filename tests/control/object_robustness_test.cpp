@@ -137,6 +137,12 @@ TEST_F(ObjectRobustnessTest, LinesPastTheSheetAndRequestsOfARemovedSheet) {
        "far6TrueFalse"},
       {"Set o = Other.GetDatabaseRequest: Grid.RemoveSheet 1: o.RecordSource = \"t\"",
        "\"[\" & o.RecordSource & \"]\"", "[]"},
+      // A sheet past the last reads the shown sheet's settings, and keeps no text.
+      {"Other.NumRows = 3: Set o = Grid.Sheet(9): o.NumRows = 40: o.Cell(1, 1).Text = \"x\": "
+       "Grid.SetCellText 1, 2, 9, \"y\"",
+       "o.NumRows & \" \" & S.NumRows & \" \" & Other.NumRows & \" [\" & o.Cell(1, 1).Text & "
+       "Grid.GetCellText(1, 2, 9) & \"] \" & S.Cell(1, 1).Text & S.Cell(1, 2).Text",
+       "6 6 3 [] a1b1"},
   });
 }
 
