@@ -432,6 +432,8 @@ class CQVGrid {
   // Commits when the current cell is about to leave the pending row. When that fails, the move is
   // redirected to the failing cell.
   void CommitAddRowBeforeMove(int& row, int& column);
+  // Opens the editor of the current cell, the failing one of a refused new record.
+  void EditRefusedRecord();
   // Deletes the pending record if the current cell is in it.
   bool CancelAddRow();
   // Forgets a record that has been typed but not stored, wherever the current cell is.

@@ -5,6 +5,7 @@
 #include "binding/dao/dao_data_source.h"
 #include "dao/dao_fixture.h"
 #include "framework/archive/file.h"
+#include "framework/ui/window.h"
 #include "grid/clipboard.h"
 #include "support/dragging.h"
 
@@ -251,7 +252,9 @@ TEST_F(DaoTest, ANewRecordInARecordSetThatCannotBeChangedIsRefusedUntilEsc) {
   TypeText("new");
   PressKey(VK_RETURN);
   EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
-  SetFocus(grid.Window());  // Where the message box leaves it is not this test's concern.
+  EXPECT_TRUE(IsChild(grid.Window(), GetFocus()));
+  EXPECT_EQ(WindowText(GetFocus()), "new");
+  PressKey(VK_ESCAPE);
   PressKey(VK_ESCAPE);
   EXPECT_EQ(ColumnText(2), "n1 n2 -");
   EXPECT_EQ(db.Show("SELECT name FROM t ORDER BY id"), "n1 n2");
