@@ -439,25 +439,34 @@ TEST_P(OdbcWriting, ARecordTheStatementLeavesOutLeavesNoRowBehind) {
   EXPECT_EQ(ColumnText(1), "1 2 10 -");
 }
 
-// The rows that reading brings while the current cell is on the add row go before it.
+// The rows that reading brings while the current cell is on the add row go before it, and a count
+// that comes once the record has been started changes nothing of what is typed.
 TEST_P(OdbcWriting, TheAddRowOfAPartlyReadSheetStaysTheAddRowWhileRowsArrive) {
   db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
          " PRIMARY KEY, name TEXT)");
   db.Run(InsertNumbered("t", 300));
   grid.Put("AddRow", true);
-  Bind("t");
-  ASSERT_EQ(Rows(), 62);
-  grid.Focus();
-  grid.Call("SetCurrentCell", 61, 1, true);
-  PumpMessages();  // Painting reads records on, and the keys come later.
-  TypeText("7001");
-  PressKey(VK_TAB);
-  TypeText("NewCo");
-  PressKey(VK_RETURN);
-  PumpMessages();
-  EXPECT_EQ(db.Show("SELECT * FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
-            "61,n61 300,n300 7001,NewCo");
-  EXPECT_EQ(Text(61, 2), "n61");
+  const struct {
+    bool paintFirst;
+    const char *id, *stored;
+  } cases[] = {{true, "7001", "61,n61 300,n300 7001,NewCo"},
+               {false, "7002", "61,n61 300,n300 7001,NewCo 7002,NewCo"}};
+  for (const auto& [paintFirst, id, stored] : cases) {
+    SCOPED_TRACE(id);
+    Bind("t");
+    ASSERT_EQ(Rows(), 62);
+    grid.Focus();
+    grid.Call("SetCurrentCell", 61, 1, true);
+    // Painting reads records on; without a pump first, their count comes after the first key.
+    if (paintFirst) PumpMessages();
+    TypeText(id);
+    PressKey(VK_TAB);
+    TypeText("NewCo");
+    PressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(db.Show("SELECT * FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"), stored);
+    EXPECT_EQ(Text(61, 2), "n61");
+  }
 }
 
 TEST_P(OdbcWriting, TheAddRowInsertsEveryBoundColumnOnceItIsRight) {
