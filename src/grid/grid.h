@@ -432,12 +432,16 @@ class CQVGrid {
   // Commits when the current cell is about to leave the pending row. When that fails, the move is
   // redirected to the failing cell.
   void CommitAddRowBeforeMove(int& row, int& column);
+  // Opens the editor of the current cell, the failing one of a refused new record.
+  void EditRefusedRecord();
   // Deletes the pending record if the current cell is in it.
   bool CancelAddRow();
   // Forgets a record that has been typed but not stored, wherever the current cell is.
   void GiveUpAddRow();
   // Makes the pending record follow inserted (delta > 0) or deleted rows.
   void ShiftAddRow(int first, int delta);
+  // Asks again for a row count that came while a record was typed, once it is stored or given up.
+  void ReleaseHeldRowCount();
   // The row count of a sheet whose rows are records, as its source has read them. A current cell
   // on the add row stays on the add row, so that what is typed there makes a new record.
   void SetRecordRowCount(int count, bool redraw, int sheet);
@@ -1100,6 +1104,7 @@ class CQVGrid {
   std::uint64_t storesRefused_ = 0;  // Tells a store's caller whether it was refused.
   std::vector<std::uint64_t> removalsAt_;
   AddRowState addRow_;
+  bool rowCountHeld_ = false;
   KeptRequests requests_;
 };
 

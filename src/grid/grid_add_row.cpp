@@ -1,7 +1,10 @@
 // Appending a record through the add row, the last row of a sheet that has ShowAddRow set.
+#include <utility>
+
 #include "grid/cell_object.h"
 #include "grid/grid.h"
 #include "model/data_source.h"
+#include "model/grid_messages.h"
 
 namespace qv {
 namespace {
@@ -9,6 +12,7 @@ namespace {
 void EndAddRow(CQVGrid& grid) {
   grid.SetAddRowState(false, AddRowPhase::Start);
   grid.SetAddRowIndex(0);
+  grid.ReleaseHeldRowCount();
 }
 
 void InvalidateWindow(const CQVGrid& grid) {
@@ -134,6 +138,12 @@ void CQVGrid::ShiftAddRow(int first, int delta) {
 void CQVGrid::SetRecordRowCount(int count, bool redraw, int sheet) {
   const auto keepAlive = KeepAlive();
   const int before = LineCount(Axis::Row);
+  // While a record is typed its rows are the grid's: a count that reading brought meanwhile would
+  // close its editor, and put records where it is. It is taken once the record is done with.
+  if (IsCurrentSheet(sheet) && addRow_.active && addRow_.sheet == ShownSheet()) {
+    if (count != before) rowCountHeld_ = true;
+    return;
+  }
   const bool onAddRow = IsCurrentSheet(sheet) && settings_.showAddRow && !addRow_.active &&
                         CurrentRow() >= FixedCount(Axis::Row) && CurrentRow() == before - 1;
   SetNumRows(count, redraw, sheet);
@@ -141,6 +151,11 @@ void CQVGrid::SetRecordRowCount(int count, bool redraw, int sheet) {
   const int addRow = LineCount(Axis::Row) - 1;
   if (addRow == CurrentRow() || addRow < FixedCount(Axis::Row)) return;
   SetCurrentCell(addRow, CurrentColumn());
+}
+
+void CQVGrid::ReleaseHeldRowCount() {
+  if (!std::exchange(rowCountHeld_, false) || Hwnd() == nullptr) return;
+  PostMessage(Hwnd(), Messages().cacheUpdate, ShownSheet(), LineCount(Axis::Row));
 }
 
 void CQVGrid::OnCellTextChanged(int row, int column, const std::string& text) {

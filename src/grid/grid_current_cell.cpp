@@ -56,10 +56,23 @@ bool CQVGrid::MoveCurrentCell(CellPos cell, UINT keys, PerAxis<ScrollOption> scr
     return true;
   }
 
+  // A new record that is refused when the current cell leaves it keeps the current cell.
+  const bool leavesRecord = addRow_.IsPending() && cell.row != addRow_.row;
   SelectionGestures(*this).Click(cell, keys, scroll);
   ActivateCurrentCell();
   if ((settings_.selectionMode & kSelectListBox) != 0) RedrawCurrentCell();
+  if (leavesRecord && addRow_.IsPending() && CurrentRow() == addRow_.row) EditRefusedRecord();
   return true;
+}
+
+// The failing cell's editor opens again on the text typed there, to be corrected or given up. A
+// host that moves the current cell while the user is elsewhere does not get the focus taken.
+void CQVGrid::EditRefusedRecord() {
+  const HWND focus = GetFocus();
+  if (!Hwnd() || (focus != Hwnd() && !IsChild(Hwnd(), focus))) return;
+  const auto cell = GetCurrentCellObject();
+  if (!cell || cell->IsDisposed() || cell->IsEditing() || IsCellInvalid()) return;
+  cell->BeginEdit();
 }
 
 bool CQVGrid::LeaveCurrentCell() {

@@ -4,6 +4,7 @@
 
 #include "framework/com/type_library.h"
 #include "framework/text.h"
+#include "framework/ui/window.h"
 #include "grid/clipboard.h"
 #include "model/grid_messages.h"
 #include "support/container.h"
@@ -176,7 +177,11 @@ TEST_P(BoundControl, ARefusedRecordStaysOnScreenToBeCorrected) {
   grid.Call("GetCurrentCell", &row, &column);
   EXPECT_EQ(row, 4);
 
-  // The keys go on to the grid once the message is closed.
+  // The keys go on to the failing cell's editor, open on its text, once the message is closed; Esc
+  // leaves the editor for the grid.
+  EXPECT_TRUE(IsChild(grid.Window(), GetFocus()));
+  EXPECT_EQ(WindowText(GetFocus()), Text(4, static_cast<int>(column)));
+  PressKey(VK_ESCAPE);
   EXPECT_EQ(GetFocus(), grid.Window());
   PressKey(VK_RIGHT);
   TypeText("four\t");

@@ -5,6 +5,7 @@
 #include "binding/dao/dao_data_source.h"
 #include "dao/dao_fixture.h"
 #include "framework/archive/file.h"
+#include "framework/ui/window.h"
 #include "grid/clipboard.h"
 #include "support/dragging.h"
 
@@ -232,18 +233,26 @@ TEST_F(DaoTest, FarRowsAreReadOnToAndTheAddRowStaysTheAddRowWhileRowsArrive) {
   EXPECT_EQ(Text(250, 2), "n250");
   EXPECT_GT(Rows(), 251);
 
-  Bind("t");
-  grid.Focus();
-  grid.Call("SetCurrentCell", 61, 2, true);
-  PumpMessages();
-  TypeText("NewCo");
-  PressKey(VK_RETURN);
-  PumpMessages();
-  EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
-            "61,n61 300,n300 301,NewCo");
+  // Without a pump before the keys, the count of the rows read comes after the first of them.
+  const std::pair<bool, const char*> cases[] = {{true, "61,n61 300,n300 301,NewCo"},
+                                                {false, "61,n61 300,n300 301,NewCo 302,NewCo"}};
+  for (const auto& [paintFirst, stored] : cases) {
+    SCOPED_TRACE(paintFirst);
+    Bind("t");
+    grid.Focus();
+    grid.Call("SetCurrentCell", 61, 2, true);
+    if (paintFirst) PumpMessages();
+    TypeText("NewCo");
+    PressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(db.Show("SELECT id, name FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
+              stored);
+  }
 }
 
-TEST_F(DaoTest, ANewRecordInARecordSetThatCannotBeChangedIsRefusedUntilEsc) {
+// The refused record keeps its editor open on what was typed: Esc puts that back, and then gives
+// the record up.
+TEST_F(DaoTest, ANewRecordInARecordSetThatCannotBeChangedIsRefusedWithItsEditorUntilEsc) {
   db.Run(InsertNumbered("t", 2));
   grid.Put("AddRow", true);
   Bind("t", Kind::TableDef, RecordsetType::Snapshot);
@@ -251,7 +260,9 @@ TEST_F(DaoTest, ANewRecordInARecordSetThatCannotBeChangedIsRefusedUntilEsc) {
   TypeText("new");
   PressKey(VK_RETURN);
   EXPECT_THAT(OneMessage(), HasSubstr("read-only"));
-  SetFocus(grid.Window());  // Where the message box leaves it is not this test's concern.
+  EXPECT_TRUE(IsChild(grid.Window(), GetFocus()));
+  EXPECT_EQ(WindowText(GetFocus()), "new");
+  PressKey(VK_ESCAPE);
   PressKey(VK_ESCAPE);
   EXPECT_EQ(ColumnText(2), "n1 n2 -");
   EXPECT_EQ(db.Show("SELECT name FROM t ORDER BY id"), "n1 n2");

@@ -1,4 +1,5 @@
 #include "framework/archive/file.h"
+#include "framework/ui/window.h"
 #include "grid/clipboard.h"
 #include "odbc/odbc_fixture.h"
 #include "support/dragging.h"
@@ -438,25 +439,34 @@ TEST_P(OdbcWriting, ARecordTheStatementLeavesOutLeavesNoRowBehind) {
   EXPECT_EQ(ColumnText(1), "1 2 10 -");
 }
 
-// The rows that reading brings while the current cell is on the add row go before it.
+// The rows that reading brings while the current cell is on the add row go before it, and a count
+// that comes once the record has been started changes nothing of what is typed.
 TEST_P(OdbcWriting, TheAddRowOfAPartlyReadSheetStaysTheAddRowWhileRowsArrive) {
   db.Run(std::string("CREATE TABLE t(id ") + (isPostgres ? "SERIAL" : "INTEGER") +
          " PRIMARY KEY, name TEXT)");
   db.Run(InsertNumbered("t", 300));
   grid.Put("AddRow", true);
-  Bind("t");
-  ASSERT_EQ(Rows(), 62);
-  grid.Focus();
-  grid.Call("SetCurrentCell", 61, 1, true);
-  PumpMessages();  // Painting reads records on, and the keys come later.
-  TypeText("7001");
-  PressKey(VK_TAB);
-  TypeText("NewCo");
-  PressKey(VK_RETURN);
-  PumpMessages();
-  EXPECT_EQ(db.Show("SELECT * FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"),
-            "61,n61 300,n300 7001,NewCo");
-  EXPECT_EQ(Text(61, 2), "n61");
+  const struct {
+    bool paintFirst;
+    const char *id, *stored;
+  } cases[] = {{true, "7001", "61,n61 300,n300 7001,NewCo"},
+               {false, "7002", "61,n61 300,n300 7001,NewCo 7002,NewCo"}};
+  for (const auto& [paintFirst, id, stored] : cases) {
+    SCOPED_TRACE(id);
+    Bind("t");
+    ASSERT_EQ(Rows(), 62);
+    grid.Focus();
+    grid.Call("SetCurrentCell", 61, 1, true);
+    // Painting reads records on; without a pump first, their count comes after the first key.
+    if (paintFirst) PumpMessages();
+    TypeText(id);
+    PressKey(VK_TAB);
+    TypeText("NewCo");
+    PressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(db.Show("SELECT * FROM t WHERE id IN (61, 300) OR id > 300 ORDER BY id"), stored);
+    EXPECT_EQ(Text(61, 2), "n61");
+  }
 }
 
 TEST_P(OdbcWriting, TheAddRowInsertsEveryBoundColumnOnceItIsRight) {
@@ -529,42 +539,55 @@ TEST_P(OdbcWriting, ARefusedPasteOntoTheAddRowLeavesItEmptyAndYesPastesOnlyTheSe
   EXPECT_EQ(db.Show("SELECT COUNT(*) FROM items WHERE title IS NOT NULL"), "1");
 }
 
-// The duplicate key refuses the record, which stays to be corrected or given up.
-// Selecting other rows is refused as any move from it is, and Delete takes only what is selected.
-TEST_P(OdbcWriting, ARefusedNewRecordStaysPendingUntilEscAndDeleteTakesOnlyTheSelection) {
+// The duplicate key refuses the record, which stays with the failing cell's editor open on what was
+// typed, to be corrected or given up. Selecting other rows is refused as any move from it is, and
+// Delete takes only what is selected.
+TEST_P(OdbcWriting, ARefusedNewRecordKeepsItsEditorUntilCorrectedOrEscAndDeleteTakesTheSelection) {
   MakeNumbered(3);
   grid.Put("AddRow", true);
   Bind("t");
-  const auto typeRecord = [&] {
-    GoTo(4, 1);
+  const auto duplicate = testing::AnyOf(HasSubstr("UNIQUE"), HasSubstr("duplicate key"));
+  const auto typeRecord = [&](int addRow) {
+    GoTo(addRow, 1);
     TypeText("2");
     PressKey(VK_TAB);
     TypeText("dup");
     PressKey(VK_RETURN);
-    EXPECT_THAT(OneMessage(), testing::AnyOf(HasSubstr("UNIQUE"), HasSubstr("duplicate key")));
-    SetFocus(grid.Window());  // Where the message box leaves it is not this test's concern.
+    EXPECT_THAT(OneMessage(), duplicate);
+    int row = 0;
+    int column = 0;
+    grid.Call("GetCurrentCell", &row, &column);
+    EXPECT_EQ(std::to_string(row) + "," + std::to_string(column), std::to_string(addRow) + ",2");
+    EXPECT_TRUE(IsChild(grid.Window(), GetFocus()));
+    EXPECT_EQ(WindowText(GetFocus()), "dup");
   };
-  typeRecord();
-  int row = 0;
-  int column = 0;
-  grid.Call("GetCurrentCell", &row, &column);
-  EXPECT_EQ(row, 4);
+  typeRecord(4);
   EXPECT_EQ(ColumnText(2), "n1 n2 n3 dup -");
-  PressKey(VK_ESCAPE);
+  PressKey(VK_ESCAPE);  // Puts the editor's text back,
+  EXPECT_EQ(GetFocus(), grid.Window());
+  PressKey(VK_ESCAPE);  // and gives the record up.
   EXPECT_EQ(ColumnText(2), "n1 n2 n3 -");
 
-  typeRecord();
+  typeRecord(4);
+  PressKey(VK_TAB, kShift);
+  TypeText("9");
+  PressKey(VK_RETURN);
+  ExpectNoMessage();
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 2,n2 3,n3 9,dup");
+
+  typeRecord(5);
   Sheet().Call("Row", 2).Call("Select", true);
-  EXPECT_THAT(OneMessage(), testing::AnyOf(HasSubstr("UNIQUE"), HasSubstr("duplicate key")));
+  EXPECT_THAT(OneMessage(), duplicate);
   SetFocus(grid.Window());
   PressKey(VK_DELETE);
-  EXPECT_EQ(ColumnText(1) + " " + ColumnText(2), "1 2 3 2 - n1 n2 n3 - -");
+  EXPECT_EQ(ColumnText(1) + " " + ColumnText(2), "1 2 3 9 2 - n1 n2 n3 dup - -");
   PressKey(VK_ESCAPE);
-  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 2,n2 3,n3");
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id"), "1,n1 2,n2 3,n3 9,dup");
 
   Sheet().Call("Row", 2).Call("Select", true);
   PressKey(VK_DELETE);
-  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id") + " " + ColumnText(2), "1,n1 3,n3 n1 n3 -");
+  EXPECT_EQ(db.Show("SELECT * FROM t ORDER BY id") + " " + ColumnText(2),
+            "1,n1 3,n3 9,dup n1 n3 dup -");
 }
 
 TEST_P(OdbcWriting, ATrackbarDraggedInTheAddRowAddsARecordWithItsValue) {
