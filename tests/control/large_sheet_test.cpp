@@ -100,6 +100,87 @@ TEST_F(LargeSheetTest, TypedSpansUpToTheBuildsLimitAreStoredAndNoMoreThanMemoryH
   EXPECT_GT(saved.nFileSizeLow + (std::uint64_t{saved.nFileSizeHigh} << 32), std::uint64_t{kLimit});
 }
 
+// Takes the address space that is left but about `leave` bytes, as other parts of a 32-bit host
+// may have done. A span then runs out of memory on the way, although there was room when it began.
+class AddressSpaceTaken {
+ public:
+  explicit AddressSpaceTaken(std::size_t leave) {
+    taken_.reserve(1 << 16);
+    for (std::size_t size = std::size_t{256} << 20; size >= kGranule; size /= 2) {
+      while (taken_.size() < taken_.capacity()) {
+        void* area = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+        if (!area) break;
+        taken_.push_back({area, size});
+      }
+    }
+    // The largest first, which leaves the heap room to grow.
+    for (std::size_t given = 0; given < leave && !taken_.empty(); taken_.erase(taken_.begin())) {
+      VirtualFree(taken_.front().first, 0, MEM_RELEASE);
+      given += taken_.front().second;
+    }
+  }
+  ~AddressSpaceTaken() { GiveBack(); }
+  AddressSpaceTaken(const AddressSpaceTaken&) = delete;
+  AddressSpaceTaken& operator=(const AddressSpaceTaken&) = delete;
+
+  void GiveBack() {
+    for (const auto& [area, size] : taken_) VirtualFree(area, 0, MEM_RELEASE);
+    taken_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kGranule = 64 << 10;
+  std::vector<std::pair<void*, std::size_t>> taken_;
+};
+
+// A span whose memory runs out half way gives every line back what it had, and says so.
+TEST_F(LargeSheetTest, ASpanThatRunsOutOfMemoryOnTheWayChangesNothing) {
+  if (sizeof(void*) == 8) GTEST_SKIP() << "only a 32-bit host runs out of address space here";
+  static constexpr int kRows = 2000000;
+  constexpr int kOtherCell = 5;
+  const struct {
+    const char* name;
+    std::function<void(const Value&)> call;
+    const char* told;
+  } cases[] = {
+      {"the rows' CellType",
+       [](const Value& s) { s.Call("Rows", 1, kRows).Put("CellType", kEditCell); },
+       "There was not enough memory to store 1999999 lines at once, and nothing was changed."},
+      {"the rows' FontBold", [](const Value& s) { s.Call("Rows", 1, kRows).Put("FontBold", true); },
+       "There was not enough memory to store 1999999 lines"},
+      {"a range's CellType",
+       [](const Value& s) { s.Call("Range", 1, 1, kRows, 1).Put("CellType", kEditCell); },
+       "There was not enough memory to store 1999999 cells"},
+      {"a range's FontBold",
+       [](const Value& s) { s.Call("Range", 1, 1, kRows, 1).Put("FontBold", true); },
+       "There was not enough memory to store 1999999 cells"},
+  };
+  for (const auto& [name, call, expected] : cases) {
+    SCOPED_TRACE(name);
+    grid.Open();
+    const Value sheet = grid.Call("Sheet", 0);
+    sheet.Put("NumRows", kRows);
+    sheet.Put("NumColumns", 5);
+    sheet.Call("Row", 3).Put("CellType", kOtherCell);
+    sheet.Call("Row", 4).Put("FontItalic", true);
+    sheet.Call("Cell", 6, 1).Put("FontItalic", true);
+    grid.Call("SetCellText", 7, 1, 0, "kept");
+    const Bytes before = Saved();
+
+    AddressSpaceTaken taken(std::size_t{96} << 20);
+    const HRESULT result = ErrorOf([&] { call(sheet); });
+    const std::string told = ErrorTextOf([&] { call(sheet); });
+    taken.GiveBack();
+    EXPECT_EQ(result, E_OUTOFMEMORY);
+    EXPECT_THAT(told, testing::StartsWith(expected));
+    EXPECT_EQ(sheet.Call("Cell", 3, 1).Get("CellType"), kOtherCell);
+    EXPECT_EQ(sheet.Call("Cell", 5, 1).Get("FontBold"), false);
+    EXPECT_EQ(sheet.Call("Cell", 6, 1).Get("FontItalic"), true);
+    EXPECT_EQ(Saved(), before);
+  }
+  EXPECT_THAT(messages.Take(), testing::IsEmpty());
+}
+
 double SecondsOf(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
