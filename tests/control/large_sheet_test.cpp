@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "framework/archive/archive.h"
 #include "framework/archive/file.h"
+#include "framework/com/com_object.h"
 #include "support/container.h"
 #include "support/temp_folder.h"
 
@@ -15,11 +17,64 @@ namespace {
 
 constexpr int kEditCell = 1;
 
+// Takes what a save writes without keeping it, as a container's file would: its length, its
+// largest single write, and a fingerprint of the bytes.
+class CountingStream final : public ComObject<IStream> {
+ public:
+  static std::uint64_t Fingerprint(std::uint64_t hash, const void* data, std::size_t size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      hash = (hash ^ static_cast<const std::uint8_t*>(data)[at]) * 1099511628211ULL;
+    }
+    return hash;
+  }
+  static constexpr std::uint64_t kNoBytes = 14695981039346656037ULL;
+
+  HRESULT STDMETHODCALLTYPE Write(const void* data, ULONG size, ULONG* written) override {
+    hash = Fingerprint(hash, data, size);
+    total += size;
+    largest = std::max<std::uint64_t>(largest, size);
+    if (written) *written = size;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Read(void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*,
+                                   ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+  std::uint64_t total = 0;
+  std::uint64_t largest = 0;
+  std::uint64_t hash = kNoBytes;
+};
+
 class LargeSheetTest : public ControlTest {
  protected:
   Bytes Saved() {
     grid.Call("SaveGridSettings", false, file);
     return ReadFileBytes(file);
+  }
+  // What the container's stream gets, and what the control said it would need.
+  std::pair<ComPtr<CountingStream>, std::uint64_t> SavedToStream() {
+    const auto persist = grid.Query<IPersistStreamInit>();
+    auto stream = MakeCom<CountingStream>();
+    ULARGE_INTEGER size{};
+    EXPECT_EQ(persist->GetSizeMax(&size), S_OK);
+    EXPECT_EQ(persist->Save(stream.Get(), FALSE), S_OK);
+    return {stream, size.QuadPart};
   }
 
   test::TempFolder folder;
@@ -97,7 +152,22 @@ TEST_F(LargeSheetTest, TypedSpansUpToTheBuildsLimitAreStoredAndNoMoreThanMemoryH
   grid.Call("SaveGridSettings", false, file);
   WIN32_FILE_ATTRIBUTE_DATA saved{};
   ASSERT_TRUE(GetFileAttributesEx(file.c_str(), GetFileExInfoStandard, &saved));
-  EXPECT_GT(saved.nFileSizeLow + (std::uint64_t{saved.nFileSizeHigh} << 32), std::uint64_t{kLimit});
+  const std::uint64_t fileSize = saved.nFileSizeLow + (std::uint64_t{saved.nFileSizeHigh} << 32);
+  EXPECT_GT(fileSize, std::uint64_t{kLimit});
+  // And so can its container, in a 32-bit host whose memory the sheet has filled.
+  if (sizeof(void*) == 8) return;
+  const auto [stream, sizeMax] = SavedToStream();
+  EXPECT_GT(stream->total, fileSize);
+  EXPECT_EQ(stream->total, sizeMax);
+
+  // Such a file has no room beside its model in a 32-bit host: its load fails, tells and changes
+  // nothing.
+  grid.Close();
+  grid.Open();
+  messages.Take();
+  EXPECT_EQ(ErrorOf([&] { grid.Call("LoadGridSettings", file); }), E_OUTOFMEMORY);
+  EXPECT_EQ(messages.Take().size(), 1U);
+  EXPECT_EQ(grid.Call("Sheet", 0).Get("NumRows"), 2);
 }
 
 // Takes the address space that is left but about `leave` bytes, as other parts of a 32-bit host
@@ -178,6 +248,56 @@ TEST_F(LargeSheetTest, ASpanThatRunsOutOfMemoryOnTheWayChangesNothing) {
     EXPECT_EQ(sheet.Call("Cell", 6, 1).Get("FontItalic"), true);
     EXPECT_EQ(Saved(), before);
   }
+  EXPECT_THAT(messages.Take(), testing::IsEmpty());
+}
+
+// A container's stream gets the archive in pieces, with the bytes of the whole: the property list
+// around the archive that SaveGridSettings writes.
+TEST_F(LargeSheetTest, AStreamSaveIsWrittenInPiecesAsTheWholeArchive) {
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    grid.Open({.build = build});
+    const Value sheet = grid.Call("Sheet", 0);
+    sheet.Call("InsertRow", 1, 100000, kEditCell);
+    grid.Call("SetCellText", 3, 2, 0, "kept");
+    const auto whole = std::get<std::string>(grid.Save(Medium::kStream));
+    const auto [stream, sizeMax] = SavedToStream();
+    EXPECT_EQ(stream->total, whole.size());
+    EXPECT_EQ(sizeMax, whole.size());
+    EXPECT_EQ(stream->hash,
+              CountingStream::Fingerprint(CountingStream::kNoBytes, whole.data(), whole.size()));
+    EXPECT_LT(stream->largest * 8, stream->total) << "written at once";
+
+    const Bytes archive = Saved();
+    std::uint32_t length = 0;
+    const std::string name = "GridSettings";
+    const auto at = whole.find(name);
+    ASSERT_NE(at, std::string::npos);
+    std::memcpy(&length, &whole[at + name.size()], sizeof length);
+    EXPECT_EQ(length, sizeof(std::uint32_t) + archive.size());
+    EXPECT_EQ(whole.compare(at + name.size() + 2 * sizeof length, archive.size(),
+                            reinterpret_cast<const char*>(archive.data()), archive.size()),
+              0);
+    std::memcpy(&length, &whole[at + name.size() + sizeof length], sizeof length);
+    EXPECT_EQ(length, archive.size());
+    EXPECT_EQ(whole.substr(0, 4), "QVP1");
+    std::memcpy(&length, &whole[4], sizeof length);
+    EXPECT_EQ(length, whole.size() - 8);
+  }
+}
+
+// A settings file is read whole before its model is built beside it. A 32-bit host loads one of
+// some 2,000,000 typed rows, as a 64-bit one does.
+TEST_F(LargeSheetTest, AFileOfTwoMillionTypedRowsLoadsBack) {
+  const Value sheet = grid.Call("Sheet", 0);
+  sheet.Put("NumRows", 10);
+  sheet.Call("InsertRow", 2, 2097152, kEditCell);
+  grid.Call("SaveGridSettings", false, file);
+  grid.Close();
+  grid.Open();
+  grid.Call("LoadGridSettings", file);
+  EXPECT_EQ(grid.Call("Sheet", 0).Get("NumRows"), 10 + 2097152);
+  EXPECT_EQ(grid.Call("Sheet", 0).Call("Cell", 2097152, 1).Get("CellType"), kEditCell);
   EXPECT_THAT(messages.Take(), testing::IsEmpty());
 }
 
