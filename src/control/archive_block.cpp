@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace qv {
 namespace {
@@ -36,6 +37,23 @@ std::optional<ByteView> ArchiveIn(std::span<const std::byte> contents) {
 GlobalMemory ArchiveToGlobal(ByteView archive) {
   GlobalMemory block = AllocateGlobal(sizeof(Length) + archive.size());
   Fill(LockedMemory(block.Get()).Bytes(), archive);
+  return block;
+}
+
+GlobalMemory ArchiveToGlobal(std::uint64_t length, const ArchivePieceWriter& write) {
+  if (length > UINT32_MAX) throw std::bad_alloc();
+  GlobalMemory block = AllocateGlobal(sizeof(Length) + length);
+  const LockedMemory locked(block.Get());
+  std::span<std::byte> rest = locked.Bytes();
+  const auto prefix = static_cast<Length>(length);
+  std::memcpy(rest.data(), &prefix, sizeof prefix);
+  rest = rest.subspan(sizeof prefix);
+  write([&](ByteView piece) {
+    if (piece.size() > rest.size()) throw std::logic_error("An archive grew as it was written.");
+    std::memcpy(rest.data(), piece.data(), piece.size());
+    rest = rest.subspan(piece.size());
+  });
+  if (!rest.empty()) throw std::logic_error("An archive shrank as it was written.");
   return block;
 }
 

@@ -2,6 +2,8 @@
 // 32-bit length and then its bytes.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "framework/archive/archive.h"
@@ -15,6 +17,10 @@ std::vector<std::byte> WithLength(ByteView archive);
 std::optional<ByteView> ArchiveIn(std::span<const std::byte> contents);
 
 GlobalMemory ArchiveToGlobal(ByteView archive);
+// The same block for an archive of `length` bytes that `write` hands to its sink in pieces, which
+// go straight into the block, so that the archive is held only once.
+using ArchivePieceWriter = std::function<void(const std::function<void(ByteView)>&)>;
+GlobalMemory ArchiveToGlobal(std::uint64_t length, const ArchivePieceWriter& write);
 // A copy of the archive; nothing for a handle that is not such a block.
 std::optional<Bytes> ArchiveFromGlobal(HGLOBAL block);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <span>
 #include <utility>
 
 #include "control/archive_block.h"
@@ -20,11 +22,22 @@ constexpr const char* kPropertyFile = "PropertyFile";
 constexpr const char* kGridSettings = "GridSettings";
 constexpr const char* kLoadFailed = "Error loading grid settings";
 
-// FNV-1a over the bytes: a fingerprint to compare, not a check against tampering.
-std::uint64_t Fingerprint(ByteView bytes) {
+// FNV-1a over the model's archive as it is written: a fingerprint to compare, not a check against
+// tampering.
+std::uint64_t Fingerprint(const CQVDataSource& model) {
   std::uint64_t hash = 14695981039346656037ULL;
-  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ULL;
-  return hash ^ bytes.size();
+  std::uint64_t size = 0;
+  WriteDataModel(model, [&](ByteView piece) {
+    for (const std::uint8_t byte : piece) hash = (hash ^ byte) * 1099511628211ULL;
+    size += piece.size();
+  });
+  return hash ^ size;
+}
+
+std::uint64_t ArchiveLength(const CQVDataSource& model) {
+  std::uint64_t length = 0;
+  WriteDataModel(model, [&](ByteView piece) { length += piece.size(); });
+  return length;
 }
 
 // A container may hand back numbers that somebody has typed.
@@ -115,8 +128,22 @@ void GridPersistence::ExchangeNamedProperties(PropertyExchange& exchange) {
 // A blob that was passed over for PropertyFile is kept, and shown if the file cannot be read.
 void GridPersistence::ExchangeSettingsBlob(PropertyExchange& exchange) {
   std::vector<std::byte> contents;
+  if (!exchange.IsLoading() && control_.DataSource()) {
+    // The archive goes out as it is made, once to learn its length and once to be written: a
+    // model that fills the memory of a 32-bit host has no room beside it for the whole archive.
+    const CQVDataSource& model = PreparedModel();
+    const std::uint64_t length = ArchiveLength(model);
+    if (length > UINT32_MAX) throw std::bad_alloc();
+    exchange.BlobInPieces(kGridSettings, sizeof(std::uint32_t) + length,
+                          [&model, length](const PropertyExchange::PieceSink& sink) {
+                            const auto prefix = static_cast<std::uint32_t>(length);
+                            sink(std::as_bytes(std::span(&prefix, 1)));
+                            WriteDataModel(model,
+                                           [&](ByteView piece) { sink(std::as_bytes(piece)); });
+                          });
+    return;
+  }
   if (!exchange.IsLoading()) {
-    SaveSettingsBlob();
     if (const auto archive = ArchiveFromGlobal(blob_.Get())) contents = WithLength(*archive);
   }
   if (exchange.IsLoading()) blobStandsIn_ = false;
@@ -164,25 +191,28 @@ void GridPersistence::Reset() {
   blobStandsIn_ = false;
 }
 
-Bytes GridPersistence::WriteModel() {
+const CQVDataSource& GridPersistence::PreparedModel() {
   CQVDataSource& model = *control_.DataSource();
   model.GridSettings() = control_.Template();
-  return WriteDataModel(model);
+  return model;
 }
 
 void GridPersistence::SaveSettingsBlob() {
-  if (control_.DataSource()) blob_ = ArchiveToGlobal(WriteModel());
+  if (!control_.DataSource()) return;
+  const CQVDataSource& model = PreparedModel();
+  blob_ =
+      ArchiveToGlobal(ArchiveLength(model), [&](const auto& sink) { WriteDataModel(model, sink); });
 }
 
 void GridPersistence::NoteCleanModel() {
   cleanModel_.reset();
-  if (control_.DataSource()) cleanModel_ = Fingerprint(WriteModel());
+  if (control_.DataSource()) cleanModel_ = Fingerprint(PreparedModel());
 }
 
 // Writes the model as a save would; a container asks this seldom, before it saves or closes.
 bool GridPersistence::ModelChangedSinceClean() {
   if (!control_.DataSource()) return false;
-  return !cleanModel_ || Fingerprint(WriteModel()) != *cleanModel_;
+  return !cleanModel_ || Fingerprint(PreparedModel()) != *cleanModel_;
 }
 
 void GridPersistence::Show(std::unique_ptr<CQVDataSource> model) {

@@ -58,7 +58,8 @@ class GridPersistence {
   void ExchangeNamedProperties(PropertyExchange& exchange);
   void ExchangeSettingsBlob(PropertyExchange& exchange);
   void ExchangeScrollBars(PropertyExchange& exchange, bool modelFollows);
-  Bytes WriteModel();
+  // The model with the control's settings for new sheets, as it is saved.
+  const CQVDataSource& PreparedModel();
   void Show(std::unique_ptr<CQVDataSource> model);
   void OnDataAvailable(ByteView contents);
   void ShowStandIn();

@@ -15,8 +15,29 @@ void CellTypeMap::SetLine(Axis axis, int line, const CellClass& cellClass) {
   lineTypes_[axis].Set(line, RegisterCellClass(cellClass));
 }
 
+void CellTypeMap::RestoreLineType(Axis axis, int line, std::optional<int> type) {
+  if (type) {
+    lineTypes_[axis].Set(line, *type);
+  } else {
+    lineTypes_[axis].Remove(line);
+  }
+}
+
 void CellTypeMap::AddBlock(const CellRange& cells, const CellClass& cellClass) {
   blocks_[{cells.first, cells.last}] = {nextAge_++, RegisterCellClass(cellClass)};
+}
+
+std::optional<CellTypeMap::Block> CellTypeMap::BlockAt(const CellRange& cells) const {
+  const auto found = blocks_.find({cells.first, cells.last});
+  return found == blocks_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void CellTypeMap::RestoreBlock(const CellRange& cells, std::optional<Block> block) {
+  if (block) {
+    blocks_[{cells.first, cells.last}] = *block;
+  } else {
+    blocks_.erase({cells.first, cells.last});
+  }
 }
 
 const CellClass& CellTypeMap::Resolve(CellPos cell, PerAxis<int> fixed) const {

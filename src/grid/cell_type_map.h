@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "grid/cell_type_registry.h"
@@ -24,8 +25,18 @@ class CellTypeMap {
 
   // These register the class.
   void SetLine(Axis axis, int line, const CellClass& cellClass);
+  // A line's class as a position in the registry, and putting one back (or none).
+  std::optional<int> LineType(Axis axis, int line) const { return lineTypes_[axis].Lookup(line); }
+  void RestoreLineType(Axis axis, int line, std::optional<int> type);
   // The newest block wins, and replaces an older one with the same corners.
   void AddBlock(const CellRange& cells, const CellClass& cellClass);
+  // The block with these corners, and putting it back (or none), for undoing a change to it.
+  struct Block {
+    std::uint64_t age = 0;  // Higher is newer.
+    int type = 0;
+  };
+  std::optional<Block> BlockAt(const CellRange& cells) const;
+  void RestoreBlock(const CellRange& cells, std::optional<Block> block);
 
   // A block, then the row, then the column, then the default. A header row takes no class from a
   // column, and a header column only takes one from a header row.
@@ -41,10 +52,6 @@ class CellTypeMap {
   void Restore(const CQVGCOMappings& record);
 
  private:
-  struct Block {
-    std::uint64_t age = 0;  // Higher is newer.
-    int type = 0;
-  };
   using Corners = std::pair<CellPos, CellPos>;
 
   // Types are positions in the registry.

@@ -300,6 +300,8 @@ class CQVGrid {
   void SetGridDefaultCellType(const CellClass& cellClass, bool redraw);
   // Makes them follow inserted (delta > 0) or deleted lines.
   void ShiftCellTypes(Axis axis, int first, int delta);
+  // The shown sheet's own classes, for undoing a change to them.
+  CellTypeMap& ShownCellTypes() { return cellTypes_; }
   // Also empties the cell cache.
   void ClearCellTypeMappings();
 

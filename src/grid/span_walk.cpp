@@ -1,10 +1,16 @@
 #include "grid/span_walk.h"
 
+#include <deque>
+#include <memory>
 #include <new>
+#include <optional>
 
 #include "framework/com/com_error.h"
 #include "framework/text.h"
 #include "grid/grid.h"
+#include "model/data_source.h"
+#include "model/line_settings.h"
+#include "model/sheet.h"
 
 namespace qv {
 namespace {
@@ -85,6 +91,125 @@ void WalkCells(const PerAxis<Walk>& walks, Axis outer, const std::function<void(
   });
 }
 
+// What a walk that stores has changed in each line or cell, kept so that it can be put back. A line
+// or a cell that had settings keeps a copy of them; each entry is taken before its line or cell is
+// visited, so that a failure to take one leaves that line or cell as it is.
+class StoreJournal {
+ public:
+  StoreJournal(CQVGrid& grid, int sheet)
+      : grid_(grid),
+        sheet_(grid.ResolveSheet(sheet)),
+        shown_(grid.IsCurrentSheet(sheet)),
+        owner_(grid.DataSource() ? grid.DataSource()->GetSheet(sheet_) : nullptr),
+        extents_(owner_ ? owner_->Extents() : PerAxis<int>{}) {}
+
+  void NoteLine(Axis axis, int line) {
+    LineEntry entry{axis, line, nullptr,
+                    shown_ ? grid_.ShownCellTypes().LineType(axis, line) : std::nullopt};
+    if (const CQVCellSettings* settings = grid_.GetLineSettings(axis, line, sheet_)) {
+      entry.settings = std::make_unique<CQVCellSettings>(*settings);
+    }
+    lines_.push_back(std::move(entry));
+  }
+
+  void NoteCell(CellPos cell) {
+    const CellRange single = CellRange::Of(cell);
+    CellEntry entry{cell, !owner_ || owner_->GetCellData(cell.row, cell.column), nullptr,
+                    shown_ ? grid_.ShownCellTypes().BlockAt(single) : std::nullopt};
+    if (const CQVCellSettings* settings = grid_.GetCellSettings(cell.row, cell.column, sheet_)) {
+      entry.settings = std::make_unique<CQVCellSettings>(*settings);
+    }
+    cells_.push_back(std::move(entry));
+  }
+
+  // Last first, each entry's memory given back before the next is put back, so that nothing needs
+  // more than was freed.
+  void Undo() {
+    const bool sameSheet =
+        grid_.HasSheet(sheet_) && (!owner_ || grid_.DataSource()->GetSheet(sheet_) == owner_);
+    if (sameSheet) {
+      for (auto entry = lines_.rbegin(); entry != lines_.rend(); ++entry) Restore(*entry);
+      for (auto entry = cells_.rbegin(); entry != cells_.rend(); ++entry) Restore(*entry);
+      if (owner_) owner_->RestoreExtents(extents_);
+    }
+    lines_.clear();
+    cells_.clear();
+    if (shown_) grid_.MarkCacheForRebuild();
+  }
+
+ private:
+  struct LineEntry {
+    Axis axis = Axis::Row;
+    int line = 0;
+    std::unique_ptr<CQVCellSettings> settings;
+    std::optional<int> type;
+  };
+  struct CellEntry {
+    CellPos cell;
+    bool existed = false;
+    std::unique_ptr<CQVCellSettings> settings;
+    std::optional<CellTypeMap::Block> block;
+  };
+
+  void Restore(LineEntry& entry) {
+    const Axis axis = entry.axis;
+    const int line = entry.line;
+    CQVCellSettings* now = grid_.GetLineSettings(axis, line, sheet_);
+    if (entry.settings && now) {
+      *now = std::move(*entry.settings);
+    } else if (entry.settings && axis == Axis::Row) {
+      grid_.SetRowSettings(
+          line, std::make_unique<CQVRowSettings>(CQVRowSettings{std::move(*entry.settings)}),
+          sheet_);
+    } else if (entry.settings) {
+      grid_.SetColumnSettings(
+          line, std::make_unique<CQVColumnSettings>(CQVColumnSettings{std::move(*entry.settings)}),
+          sheet_);
+    } else if (now && axis == Axis::Row) {
+      grid_.SetRowSettings(line, nullptr, sheet_);
+    } else if (now) {
+      grid_.SetColumnSettings(line, nullptr, sheet_);
+    }
+    entry.settings.reset();
+    if (shown_) grid_.ShownCellTypes().RestoreLineType(axis, line, entry.type);
+  }
+
+  void Restore(CellEntry& entry) {
+    const auto [row, column] = entry.cell;
+    if (!entry.existed) {
+      owner_->SetCellData(row, column, nullptr);
+    } else if (grid_.GetCellSettings(row, column, sheet_) || entry.settings) {
+      grid_.SetCellSettings(row, column, std::move(entry.settings), sheet_);
+    }
+    if (shown_) grid_.ShownCellTypes().RestoreBlock(CellRange::Of(entry.cell), entry.block);
+  }
+
+  CQVGrid& grid_;
+  int sheet_;
+  bool shown_;
+  std::shared_ptr<CSheet> owner_;
+  PerAxis<int> extents_;
+  std::deque<LineEntry> lines_;
+  std::deque<CellEntry> cells_;
+};
+
+// Runs a walk that stores, undoing it when memory runs out on the way.
+void StoreUndoably(CQVGrid& grid, int sheet, std::int64_t count, const char* what,
+                   const std::function<void(StoreJournal&)>& walk) {
+  StoreJournal journal(grid, sheet);
+  try {
+    walk(journal);
+  } catch (const OutOfMemoryError&) {
+    journal.Undo();
+    throw;  // A walk within that was refused, and has said why.
+  } catch (const std::bad_alloc&) {
+    journal.Undo();
+    throw OutOfMemoryError(
+        Printf("There was not enough memory to store %lld %s at once, and nothing was changed.",
+               static_cast<long long>(count), what));
+  }
+}
+
 }  // namespace
 
 void RequireStorable(std::int64_t count) {
@@ -110,6 +235,18 @@ void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int
   walk.ForEach(visit);
 }
 
+void ForEachLineToStore(CQVGrid& grid, Axis axis, int first, int last, int sheet,
+                        const std::function<void(int)>& visit) {
+  const Walk walk = PlanWalk(grid, axis, first, last, sheet, Beyond::kSingleLine);
+  RequireStorable(walk.Count());
+  StoreUndoably(grid, sheet, walk.Count(), "lines", [&](StoreJournal& journal) {
+    walk.ForEach([&](int line) {
+      journal.NoteLine(axis, line);
+      visit(line);
+    });
+  });
+}
+
 void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
                         const std::function<void(CellPos)>& visit) {
   WalkCells(PlanWalk(grid, block, sheet, Beyond::kSingleLine), Axis::Column, visit);
@@ -118,6 +255,32 @@ void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
 void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int sheet,
                                const std::function<void(CellPos)>& visit) {
   WalkCells(PlanWalk(grid, block, sheet, Beyond::kSingleLine), Axis::Row, visit);
+}
+
+void ForEachCellToStore(CQVGrid& grid, const CellRange& block, int sheet,
+                        const std::function<void(CellPos)>& visit) {
+  const PerAxis<Walk> walks = PlanWalk(grid, block, sheet, Beyond::kSingleLine);
+  const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
+  if (cells > 0) RequireStorable(cells);
+  StoreUndoably(grid, sheet, cells, "cells", [&](StoreJournal& journal) {
+    WalkCells(walks, Axis::Column, [&](CellPos cell) {
+      journal.NoteCell(cell);
+      visit(cell);
+    });
+  });
+}
+
+void ForEachCellInReadingOrder(CQVGrid& grid, const CellRange& block, int sheet,
+                               const std::function<void(CellPos)>& visit) {
+  const PerAxis<Walk> walks = PlanWalk(grid, block, sheet, Beyond::kSingleLine);
+  const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
+  if (cells > 0) RequireStorable(cells);
+  StoreUndoably(grid, sheet, cells, "cells", [&](StoreJournal& journal) {
+    WalkCells(walks, Axis::Row, [&](CellPos cell) {
+      journal.NoteCell(cell);
+      visit(cell);
+    });
+  });
 }
 
 CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet) {

@@ -24,11 +24,21 @@ void RequireStorable(std::int64_t count);
 // could hold. A reversed span is empty.
 void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
                         const std::function<void(int)>& visit);
+// A walk that stores: when memory runs out on the way, each line walked gets back its settings and
+// its class, and OutOfMemoryError says that nothing was stored. What a visit stores elsewhere, such
+// as a line's size, is not given back.
+void ForEachLineToStore(CQVGrid& grid, Axis axis, int first, int last, int sheet,
+                        const std::function<void(int)>& visit);
 // Column by column.
 void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
                         const std::function<void(CellPos)>& visit);
 // Row by row.
 void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int sheet,
+                               const std::function<void(CellPos)>& visit);
+// Walks that store, and are undone as the walk of lines above is.
+void ForEachCellToStore(CQVGrid& grid, const CellRange& block, int sheet,
+                        const std::function<void(CellPos)>& visit);
+void ForEachCellInReadingOrder(CQVGrid& grid, const CellRange& block, int sheet,
                                const std::function<void(CellPos)>& visit);
 
 // The block that a reading walks: it may reach a little beyond the sheet, and one that reaches far

@@ -116,6 +116,9 @@ class CSheet : public ArchiveObject {
 
   int GetMaxRow() const { return extent_.rows; }
   int GetMaxColumn() const { return extent_.columns; }
+  // For undoing a change that stored settings beyond the extents.
+  PerAxis<int> Extents() const { return extent_; }
+  void RestoreExtents(PerAxis<int> extents) { extent_ = extents; }
   // The last displayed line that has a cell or settings, docked lines apart; -1 when none has.
   int LastUsed(Axis axis) const;
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "framework/archive/archive.h"
 #include "framework/archive/file.h"
+#include "framework/com/com_object.h"
 #include "support/container.h"
 #include "support/temp_folder.h"
 
@@ -15,11 +17,64 @@ namespace {
 
 constexpr int kEditCell = 1;
 
+// Takes what a save writes without keeping it, as a container's file would: its length, its
+// largest single write, and a fingerprint of the bytes.
+class CountingStream final : public ComObject<IStream> {
+ public:
+  static std::uint64_t Fingerprint(std::uint64_t hash, const void* data, std::size_t size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      hash = (hash ^ static_cast<const std::uint8_t*>(data)[at]) * 1099511628211ULL;
+    }
+    return hash;
+  }
+  static constexpr std::uint64_t kNoBytes = 14695981039346656037ULL;
+
+  HRESULT STDMETHODCALLTYPE Write(const void* data, ULONG size, ULONG* written) override {
+    hash = Fingerprint(hash, data, size);
+    total += size;
+    largest = std::max<std::uint64_t>(largest, size);
+    if (written) *written = size;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Read(void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*,
+                                   ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+  std::uint64_t total = 0;
+  std::uint64_t largest = 0;
+  std::uint64_t hash = kNoBytes;
+};
+
 class LargeSheetTest : public ControlTest {
  protected:
   Bytes Saved() {
     grid.Call("SaveGridSettings", false, file);
     return ReadFileBytes(file);
+  }
+  // What the container's stream gets, and what the control said it would need.
+  std::pair<ComPtr<CountingStream>, std::uint64_t> SavedToStream() {
+    const auto persist = grid.Query<IPersistStreamInit>();
+    auto stream = MakeCom<CountingStream>();
+    ULARGE_INTEGER size{};
+    EXPECT_EQ(persist->GetSizeMax(&size), S_OK);
+    EXPECT_EQ(persist->Save(stream.Get(), FALSE), S_OK);
+    return {stream, size.QuadPart};
   }
 
   test::TempFolder folder;
@@ -97,7 +152,153 @@ TEST_F(LargeSheetTest, TypedSpansUpToTheBuildsLimitAreStoredAndNoMoreThanMemoryH
   grid.Call("SaveGridSettings", false, file);
   WIN32_FILE_ATTRIBUTE_DATA saved{};
   ASSERT_TRUE(GetFileAttributesEx(file.c_str(), GetFileExInfoStandard, &saved));
-  EXPECT_GT(saved.nFileSizeLow + (std::uint64_t{saved.nFileSizeHigh} << 32), std::uint64_t{kLimit});
+  const std::uint64_t fileSize = saved.nFileSizeLow + (std::uint64_t{saved.nFileSizeHigh} << 32);
+  EXPECT_GT(fileSize, std::uint64_t{kLimit});
+  // And so can its container, in a 32-bit host whose memory the sheet has filled.
+  if (sizeof(void*) == 8) return;
+  const auto [stream, sizeMax] = SavedToStream();
+  EXPECT_GT(stream->total, fileSize);
+  EXPECT_EQ(stream->total, sizeMax);
+
+  // Such a file has no room beside its model in a 32-bit host: its load fails, tells and changes
+  // nothing.
+  grid.Close();
+  grid.Open();
+  messages.Take();
+  EXPECT_EQ(ErrorOf([&] { grid.Call("LoadGridSettings", file); }), E_OUTOFMEMORY);
+  EXPECT_EQ(messages.Take().size(), 1U);
+  EXPECT_EQ(grid.Call("Sheet", 0).Get("NumRows"), 2);
+}
+
+// Takes the address space that is left but about `leave` bytes, as other parts of a 32-bit host
+// may have done. A span then runs out of memory on the way, although there was room when it began.
+class AddressSpaceTaken {
+ public:
+  explicit AddressSpaceTaken(std::size_t leave) {
+    taken_.reserve(1 << 16);
+    for (std::size_t size = std::size_t{256} << 20; size >= kGranule; size /= 2) {
+      while (taken_.size() < taken_.capacity()) {
+        void* area = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+        if (!area) break;
+        taken_.push_back({area, size});
+      }
+    }
+    // The largest first, which leaves the heap room to grow.
+    for (std::size_t given = 0; given < leave && !taken_.empty(); taken_.erase(taken_.begin())) {
+      VirtualFree(taken_.front().first, 0, MEM_RELEASE);
+      given += taken_.front().second;
+    }
+  }
+  ~AddressSpaceTaken() { GiveBack(); }
+  AddressSpaceTaken(const AddressSpaceTaken&) = delete;
+  AddressSpaceTaken& operator=(const AddressSpaceTaken&) = delete;
+
+  void GiveBack() {
+    for (const auto& [area, size] : taken_) VirtualFree(area, 0, MEM_RELEASE);
+    taken_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kGranule = 64 << 10;
+  std::vector<std::pair<void*, std::size_t>> taken_;
+};
+
+// A span whose memory runs out half way gives every line back what it had, and says so.
+TEST_F(LargeSheetTest, ASpanThatRunsOutOfMemoryOnTheWayChangesNothing) {
+  if (sizeof(void*) == 8) GTEST_SKIP() << "only a 32-bit host runs out of address space here";
+  static constexpr int kRows = 2000000;
+  constexpr int kOtherCell = 5;
+  const struct {
+    const char* name;
+    std::function<void(const Value&)> call;
+    const char* told;
+  } cases[] = {
+      {"the rows' CellType",
+       [](const Value& s) { s.Call("Rows", 1, kRows).Put("CellType", kEditCell); },
+       "There was not enough memory to store 1999999 lines at once, and nothing was changed."},
+      {"the rows' FontBold", [](const Value& s) { s.Call("Rows", 1, kRows).Put("FontBold", true); },
+       "There was not enough memory to store 1999999 lines"},
+      {"a range's CellType",
+       [](const Value& s) { s.Call("Range", 1, 1, kRows, 1).Put("CellType", kEditCell); },
+       "There was not enough memory to store 1999999 cells"},
+      {"a range's FontBold",
+       [](const Value& s) { s.Call("Range", 1, 1, kRows, 1).Put("FontBold", true); },
+       "There was not enough memory to store 1999999 cells"},
+  };
+  for (const auto& [name, call, expected] : cases) {
+    SCOPED_TRACE(name);
+    grid.Open();
+    const Value sheet = grid.Call("Sheet", 0);
+    sheet.Put("NumRows", kRows);
+    sheet.Put("NumColumns", 5);
+    sheet.Call("Row", 3).Put("CellType", kOtherCell);
+    sheet.Call("Row", 4).Put("FontItalic", true);
+    sheet.Call("Cell", 6, 1).Put("FontItalic", true);
+    grid.Call("SetCellText", 7, 1, 0, "kept");
+    const Bytes before = Saved();
+
+    AddressSpaceTaken taken(std::size_t{96} << 20);
+    const HRESULT result = ErrorOf([&] { call(sheet); });
+    const std::string told = ErrorTextOf([&] { call(sheet); });
+    taken.GiveBack();
+    EXPECT_EQ(result, E_OUTOFMEMORY);
+    EXPECT_THAT(told, testing::StartsWith(expected));
+    EXPECT_EQ(sheet.Call("Cell", 3, 1).Get("CellType"), kOtherCell);
+    EXPECT_EQ(sheet.Call("Cell", 5, 1).Get("FontBold"), false);
+    EXPECT_EQ(sheet.Call("Cell", 6, 1).Get("FontItalic"), true);
+    EXPECT_EQ(Saved(), before);
+  }
+  EXPECT_THAT(messages.Take(), testing::IsEmpty());
+}
+
+// A container's stream gets the archive in pieces, with the bytes of the whole: the property list
+// around the archive that SaveGridSettings writes.
+TEST_F(LargeSheetTest, AStreamSaveIsWrittenInPiecesAsTheWholeArchive) {
+  for (const Build build : kBothBuilds) {
+    SCOPED_TRACE(NameOf(build));
+    grid.Open({.build = build});
+    const Value sheet = grid.Call("Sheet", 0);
+    sheet.Call("InsertRow", 1, 100000, kEditCell);
+    grid.Call("SetCellText", 3, 2, 0, "kept");
+    const auto whole = std::get<std::string>(grid.Save(Medium::kStream));
+    const auto [stream, sizeMax] = SavedToStream();
+    EXPECT_EQ(stream->total, whole.size());
+    EXPECT_EQ(sizeMax, whole.size());
+    EXPECT_EQ(stream->hash,
+              CountingStream::Fingerprint(CountingStream::kNoBytes, whole.data(), whole.size()));
+    EXPECT_LT(stream->largest * 8, stream->total) << "written at once";
+
+    const Bytes archive = Saved();
+    std::uint32_t length = 0;
+    const std::string name = "GridSettings";
+    const auto at = whole.find(name);
+    ASSERT_NE(at, std::string::npos);
+    std::memcpy(&length, &whole[at + name.size()], sizeof length);
+    EXPECT_EQ(length, sizeof(std::uint32_t) + archive.size());
+    EXPECT_EQ(whole.compare(at + name.size() + 2 * sizeof length, archive.size(),
+                            reinterpret_cast<const char*>(archive.data()), archive.size()),
+              0);
+    std::memcpy(&length, &whole[at + name.size() + sizeof length], sizeof length);
+    EXPECT_EQ(length, archive.size());
+    EXPECT_EQ(whole.substr(0, 4), "QVP1");
+    std::memcpy(&length, &whole[4], sizeof length);
+    EXPECT_EQ(length, whole.size() - 8);
+  }
+}
+
+// A settings file is read whole before its model is built beside it. A 32-bit host loads one of
+// some 2,000,000 typed rows, as a 64-bit one does.
+TEST_F(LargeSheetTest, AFileOfTwoMillionTypedRowsLoadsBack) {
+  const Value sheet = grid.Call("Sheet", 0);
+  sheet.Put("NumRows", 10);
+  sheet.Call("InsertRow", 2, 2097152, kEditCell);
+  grid.Call("SaveGridSettings", false, file);
+  grid.Close();
+  grid.Open();
+  grid.Call("LoadGridSettings", file);
+  EXPECT_EQ(grid.Call("Sheet", 0).Get("NumRows"), 10 + 2097152);
+  EXPECT_EQ(grid.Call("Sheet", 0).Call("Cell", 2097152, 1).Get("CellType"), kEditCell);
+  EXPECT_THAT(messages.Take(), testing::IsEmpty());
 }
 
 double SecondsOf(const std::function<void()>& work) {

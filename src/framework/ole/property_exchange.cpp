@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "framework/com/com_error.h"
 #include "framework/com/variant.h"
@@ -70,6 +71,21 @@ std::string ReadExactly(IStream& stream, std::size_t size) {
   return bytes;
 }
 
+void WriteAll(IStream& stream, std::span<const std::byte> bytes) {
+  constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
+  while (!bytes.empty()) {
+    const auto wanted = static_cast<ULONG>(std::min(bytes.size(), kMostAtOnce));
+    ULONG written = 0;
+    ThrowIfFailed(stream.Write(bytes.data(), wanted, &written));
+    if (written != wanted) throw ComError(STG_E_MEDIUMFULL);
+    bytes = bytes.subspan(wanted);
+  }
+}
+
+std::span<const std::byte> AsBytes(std::string_view text) { return std::as_bytes(std::span(text)); }
+
+// Keeps the properties as they come, but for blobs in pieces, which are only written out with the
+// stream. The stream begins with the size of everything, so that is known first.
 class StreamWriter final : public PropertyExchange {
  public:
   StreamWriter() : PropertyExchange(Direction::Save) {}
@@ -78,23 +94,72 @@ class StreamWriter final : public PropertyExchange {
   bool Blob(const char* name, std::vector<std::byte>& value) override {
     return Add(name, {reinterpret_cast<const char*>(value.data()), value.size()});
   }
-  std::string Image() const {
-    std::string image(kSignature);
-    AppendCounted(image, entries_);
-    return image;
+  bool BlobInPieces(const char* name, std::uint64_t size, PieceWriter write) override {
+    if (size > UINT32_MAX) throw ComError(STG_E_MEDIUMFULL);
+    AppendCounted(Pending(), name);
+    Pending() += BytesOf(static_cast<std::uint32_t>(size));
+    parts_.emplace_back(Pieces{size, std::move(write)});
+    entriesSize_ += size;
+    return true;
+  }
+
+  std::uint64_t Size() const { return kSignature.size() + sizeof(std::uint32_t) + EntriesSize(); }
+
+  void WriteTo(IStream& stream) const {
+    const std::uint64_t entries = EntriesSize();
+    if (entries > UINT32_MAX) throw ComError(STG_E_MEDIUMFULL);
+    std::string head(kSignature);
+    head += BytesOf(static_cast<std::uint32_t>(entries));
+    WriteAll(stream, AsBytes(head));
+    for (const auto& part : parts_) {
+      if (const auto* bytes = std::get_if<std::string>(&part)) {
+        WriteAll(stream, AsBytes(*bytes));
+        continue;
+      }
+      const Pieces& pieces = std::get<Pieces>(part);
+      std::uint64_t written = 0;
+      pieces.write([&](std::span<const std::byte> piece) {
+        written += piece.size();
+        if (written > pieces.size)
+          throw ComError(E_UNEXPECTED, "A saved blob grew as it was written.");
+        WriteAll(stream, piece);
+      });
+      if (written != pieces.size)
+        throw ComError(E_UNEXPECTED, "A saved blob shrank as it was written.");
+    }
   }
 
  private:
+  struct Pieces {
+    std::uint64_t size = 0;
+    PieceWriter write;
+  };
+
   bool Integer(const char* name, VARTYPE /*type*/, std::int32_t& value) override {
     return Add(name, BytesOf(value));
   }
   bool Add(std::string_view name, std::string_view bytes) {
-    AppendCounted(entries_, name);
-    AppendCounted(entries_, bytes);
+    AppendCounted(Pending(), name);
+    AppendCounted(Pending(), bytes);
     return true;
   }
+  // The bytes after the last blob in pieces.
+  std::string& Pending() {
+    if (parts_.empty() || !std::holds_alternative<std::string>(parts_.back())) {
+      parts_.emplace_back(std::string());
+    }
+    return std::get<std::string>(parts_.back());
+  }
+  std::uint64_t EntriesSize() const {
+    std::uint64_t size = entriesSize_;
+    for (const auto& part : parts_) {
+      if (const auto* bytes = std::get_if<std::string>(&part)) size += bytes->size();
+    }
+    return size;
+  }
 
-  std::string entries_;
+  std::vector<std::variant<std::string, Pieces>> parts_;
+  std::uint64_t entriesSize_ = 0;  // Of the blobs in pieces.
 };
 
 class StreamReader final : public PropertyExchange {
@@ -199,13 +264,17 @@ class BagExchange final : public PropertyExchange {
   IErrorLog* log_;
 };
 
-std::string StreamImage(const PropertyList& properties) {
-  StreamWriter writer;
-  properties(writer);
-  return writer.Image();
-}
-
 }  // namespace
+
+bool PropertyExchange::BlobInPieces(const char* name, std::uint64_t size, PieceWriter write) {
+  if (IsLoading()) return false;
+  std::vector<std::byte> value;
+  value.reserve(size);
+  write([&](std::span<const std::byte> piece) {
+    value.insert(value.end(), piece.begin(), piece.end());
+  });
+  return Blob(name, value);
+}
 
 void ResetProperties(const PropertyList& properties) {
   StreamReader nothing(Direction::Reset, {});
@@ -213,10 +282,9 @@ void ResetProperties(const PropertyList& properties) {
 }
 
 void SaveProperties(IStream& stream, const PropertyList& properties) {
-  const std::string image = StreamImage(properties);
-  ULONG written = 0;
-  ThrowIfFailed(stream.Write(image.data(), static_cast<ULONG>(image.size()), &written));
-  if (written != image.size()) throw ComError(STG_E_MEDIUMFULL);
+  StreamWriter writer;
+  properties(writer);
+  writer.WriteTo(stream);
 }
 
 void LoadProperties(IStream& stream, const PropertyList& properties) {
@@ -227,7 +295,11 @@ void LoadProperties(IStream& stream, const PropertyList& properties) {
   properties(reader);
 }
 
-std::size_t StreamSizeOf(const PropertyList& properties) { return StreamImage(properties).size(); }
+std::uint64_t StreamSizeOf(const PropertyList& properties) {
+  StreamWriter writer;
+  properties(writer);
+  return writer.Size();
+}
 
 void SaveProperties(IPropertyBag& bag, const PropertyList& properties) {
   BagExchange writer(Direction::Save, bag, nullptr);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ class PropertyExchange {
   virtual bool Text(const char* name, std::string& value) = 0;
   virtual bool Blob(const char* name, std::vector<std::byte>& value) = 0;
 
+  // Saves a blob of `size` bytes that `write` hands to its sink in pieces, for one too large to be
+  // held twice. A stream takes the pieces as they come, when it is written; `write` may be called
+  // more than once, or not at all. Loading takes nothing.
+  using PieceSink = std::function<void(std::span<const std::byte>)>;
+  using PieceWriter = std::function<void(const PieceSink&)>;
+  virtual bool BlobInPieces(const char* name, std::uint64_t size, PieceWriter write);
+
  protected:
   explicit PropertyExchange(Direction direction) : direction_(direction) {}
 
@@ -64,11 +72,12 @@ using PropertyList = std::function<void(PropertyExchange&)>;
 
 void ResetProperties(const PropertyList& properties);
 
-// A stream is written in one piece, and read and checked whole before any property is touched.
+// A stream is written once its properties are known, with the pieces of a blob as they are made,
+// and read and checked whole before any property is touched.
 // Loading takes from it exactly what saving wrote, since a container may keep more behind.
 void SaveProperties(IStream& stream, const PropertyList& properties);
 void LoadProperties(IStream& stream, const PropertyList& properties);
-std::size_t StreamSizeOf(const PropertyList& properties);
+std::uint64_t StreamSizeOf(const PropertyList& properties);
 
 // A bag gets numbers and strings only, which every container can keep; a blob is hexadecimal text.
 void SaveProperties(IPropertyBag& bag, const PropertyList& properties);
