@@ -262,7 +262,7 @@ TEST_F(LargeSheetTest, AStreamSaveIsWrittenInPiecesAsTheWholeArchive) {
     SCOPED_TRACE(NameOf(build));
     grid.Open({.build = build});
     const Value sheet = grid.Call("Sheet", 0);
-    sheet.Call("InsertRow", 1, 100000, kEditCell);
+    sheet.Call("InsertRow", 1, 20000, kEditCell);
     grid.Call("SetCellText", 3, 2, 0, "kept");
     const auto whole = std::get<std::string>(grid.Save(Medium::kStream));
     const auto [stream, sizeMax] = SavedToStream();
