@@ -64,19 +64,6 @@ FieldMarks KeptMarks(std::string_view text, const Fields& fields) {
   return marks;
 }
 
-// Stores made after the paste, told as one with their refusals.
-template <typename Stores>
-void AsOneBatch(CQVGrid& grid, Stores stores) {
-  grid.BeginStoreBatch();
-  try {
-    stores();
-  } catch (...) {
-    grid.EndStoreBatch(false);
-    throw;
-  }
-  grid.EndStoreBatch();
-}
-
 // After a block of this grid has been pasted at its new place: empties the cells whose fields
 // moved. A field that its target refused stays in its cell, and where a field that moved has
 // covered that cell, the cell gets its own text back and the field that covered it stays too.
@@ -120,7 +107,8 @@ bool FinishMoveWithin(CQVGrid& grid, const CQVGrid::SelectionBlock& block,
     covering.erase(over);
   }
 
-  AsOneBatch(grid, [&] {
+  // Stores made after the paste, told as one with their refusals.
+  grid.AsOneStoreBatch(kCurrentSheet, [&] {
     for (const std::size_t index : restored) {
       if (grid.IsStoreBatchOrphaned()) return;
       grid.StoreCellText(all[index].from.row, all[index].from.column, *all[index].text);

@@ -344,6 +344,18 @@ class CQVGrid {
   // at the end when some were refused. Their cells keep what they had. Batches may nest.
   void BeginStoreBatch(int sheet = kCurrentSheet);
   void EndStoreBatch(bool tell = true);
+  // Runs `stores` between the two; a failure ends the batch untold and goes on to the caller.
+  template <typename Stores>
+  void AsOneStoreBatch(int sheet, Stores stores) {
+    BeginStoreBatch(sheet);
+    try {
+      stores();
+    } catch (...) {
+      EndStoreBatch(false);
+      throw;
+    }
+    EndStoreBatch();
+  }
   // True once a handler has removed the sheet of the innermost batch, whose stores then end: the
   // index that it had may name another sheet by now.
   bool IsStoreBatchOrphaned() const;

@@ -72,19 +72,6 @@ bool IsCovered(const CQVGrid& grid, CellPos cell, int sheet = kCurrentSheet) {
   return group && group->first != cell;
 }
 
-// Runs stores that no editor waits on, and tells their refusals once.
-template <typename Stores>
-void AsOneBatch(CQVGrid& grid, int sheet, Stores stores) {
-  grid.BeginStoreBatch(sheet);
-  try {
-    stores();
-  } catch (...) {
-    grid.EndStoreBatch(false);
-    throw;
-  }
-  grid.EndStoreBatch();
-}
-
 void InvalidateBlock(CQVGrid& grid, const CellRange& block, int sheet = kCurrentSheet) {
   if (block.IsEmpty() || !grid.IsCurrentSheet(sheet)) return;
   grid.InvalidateCells(block.first.row, block.first.column, block.last.row, block.last.column);
@@ -93,7 +80,7 @@ void InvalidateBlock(CQVGrid& grid, const CellRange& block, int sheet = kCurrent
 void ClearSelectedCells(CQVGrid& grid, bool keepPasswords) {
   const auto alive = grid.KeepAlive();
   const std::vector<CellRange> blocks = SelectedBlocks(grid);
-  AsOneBatch(grid, kCurrentSheet, [&] {
+  grid.AsOneStoreBatch(kCurrentSheet, [&] {
     ForEachCell(blocks, [&](CellPos cell) {
       if (grid.IsStoreBatchOrphaned() || grid.IsCellProtected(cell.row, cell.column)) return;
       if (keepPasswords && IsPassword(grid, cell)) return;
@@ -340,7 +327,7 @@ void CQVGrid::SetRangeText(std::string_view text, int row, int column, int rows,
   const auto alive = KeepAlive();
   const CellRange block = BlockAt({row, column}, rows, columns);
   TextBlockReader reader(text, delimiters);
-  AsOneBatch(*this, sheet, [&] {
+  AsOneStoreBatch(sheet, [&] {
     // Empty text still has one field, which empties the first cell.
     if (text.empty() && !block.IsEmpty()) Store(*this, row, column, {}, sheet);
     for (std::int64_t line = row;
@@ -400,7 +387,7 @@ void CQVGrid::PasteTextBlock(std::string_view text, int row, int column, int row
   // The refusals are told once, after the records that the add row makes.
   std::vector<Refusal> told;
   if (!isAddRow(line)) {
-    AsOneBatch(*this, sheet, [&] {
+    AsOneStoreBatch(sheet, [&] {
       const ScopeExit handOn([&] {
         if (reachesAddRow() && storeBatchDepth_ == 1 && refusals_)
           told = std::exchange(*refusals_, {});
