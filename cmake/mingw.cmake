@@ -7,4 +7,5 @@ set(QUORVEX_TRIPLE ${QUORVEX_PROCESSOR}-w64-mingw32)
 
 set(CMAKE_CXX_COMPILER ${QUORVEX_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${QUORVEX_TRIPLE}-windres)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Through a script that starts again a program that Wine could not start.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/run-windows)

@@ -253,6 +253,17 @@ class CQVGrid {
   }
   // Only records it: ShowRow and ShowColumn also see to the screen.
   void SetLineHidden(Axis axis, int line, bool hidden, int sheet);
+  // What a sheet holds of one line's size and whether it is hidden, to be put back as it was.
+  struct LineSizeState {
+    int key = 0;
+    std::optional<int> pixels;
+    std::optional<int> hundredths;
+    std::optional<int> screenWidth;
+    bool hidden = false;
+  };
+  LineSizeState GetLineSizeState(Axis axis, int line, int sheet) const;
+  // Puts it back in every copy of the sheet's record. Follow it with ForgetLineIndex.
+  void RestoreLineSizeState(Axis axis, const LineSizeState& state, int sheet);
   // The host may change the size before it is stored. The row is a stored row.
   virtual void OnChangeRowHeight(int /*row*/, float& /*height*/, SizeUnits /*units*/) {}
   virtual void OnChangeColWidth(int /*column*/, float& /*width*/, SizeUnits /*units*/) {}

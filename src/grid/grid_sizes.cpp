@@ -212,14 +212,18 @@ void CQVGrid::SetRowHeight(int row, float height, bool redraw, SizeUnits units, 
 void CQVGrid::SetLineSizes(Axis axis, int first, int last, float size, SizeUnits units, int sheet) {
   const auto keepAlive = KeepAlive();
   sheet = ResolveSheet(sheet);
-  ForEachLineToStore(*this, axis, first, last, sheet, [&](int line) {
-    if (axis == Axis::Row) {
-      SetRowHeight(line, size, false, units, sheet);
-    } else {
-      ChangeColWidth(line, size, units, sheet);
-    }
-  });
-  if (IsCurrentSheet(sheet)) RecalcAndRedraw();
+  ForEachLineToStore(
+      *this, axis, first, last, sheet,
+      [&](int line) {
+        if (axis == Axis::Row) {
+          SetRowHeight(line, size, false, units, sheet);
+        } else {
+          ChangeColWidth(line, size, units, sheet);
+        }
+      },
+      [&] {
+        if (IsCurrentSheet(sheet)) RecalcAndRedraw();
+      });
 }
 
 void CQVGrid::SetColWidth(int column, float width, bool redraw, SizeUnits units, int sheet) {
@@ -348,6 +352,34 @@ bool CQVGrid::IsLineHidden(Axis axis, int line, int sheet) const {
   const CQVGridSettings* addressed = SheetSettings(sheet);
   return addressed != nullptr && !addressed->hidden[axis].IsEmpty() &&
          addressed->hidden[axis].Contains(KeyOf(*this, axis, line, sheet));
+}
+
+CQVGrid::LineSizeState CQVGrid::GetLineSizeState(Axis axis, int line, int sheet) const {
+  LineSizeState state;
+  state.key = KeyOf(*this, axis, line, sheet);
+  if (const CQVGridSettings* addressed = SheetSettings(sheet)) {
+    state.pixels = addressed->sizesPixels[axis].Lookup(state.key);
+    state.hundredths = addressed->sizesChars[axis].Lookup(state.key);
+    if (axis == Axis::Column) state.screenWidth = addressed->columnWidthsScreen.Lookup(state.key);
+    state.hidden = addressed->hidden[axis].Contains(state.key);
+  }
+  return state;
+}
+
+void CQVGrid::RestoreLineSizeState(Axis axis, const LineSizeState& state, int sheet) {
+  const auto put = [key = state.key](CQVMapIntToInt& map, std::optional<int> value) {
+    if (value) {
+      map.Set(key, *value);
+    } else {
+      map.Remove(key);
+    }
+  };
+  UpdateSheet(sheet, [&](CQVGridSettings& target) {
+    put(target.sizesPixels[axis], state.pixels);
+    put(target.sizesChars[axis], state.hundredths);
+    if (axis == Axis::Column) put(target.columnWidthsScreen, state.screenWidth);
+    put(target.hidden[axis], state.hidden ? std::optional<int>(1) : std::nullopt);
+  });
 }
 
 void CQVGrid::SetLineHidden(Axis axis, int line, bool hidden, int sheet) {

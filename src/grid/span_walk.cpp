@@ -104,8 +104,15 @@ class StoreJournal {
         extents_(owner_ ? owner_->Extents() : PerAxis<int>{}) {}
 
   void NoteLine(Axis axis, int line) {
-    LineEntry entry{axis, line, nullptr,
-                    shown_ ? grid_.ShownCellTypes().LineType(axis, line) : std::nullopt};
+    // A column's new width may take from the next one, which then changes too.
+    LineEntry entry{axis,
+                    line,
+                    nullptr,
+                    shown_ ? grid_.ShownCellTypes().LineType(axis, line) : std::nullopt,
+                    grid_.GetLineSizeState(axis, line, sheet_),
+                    axis == Axis::Column && line < kDockedIndex
+                        ? std::optional(grid_.GetLineSizeState(axis, line + 1, sheet_))
+                        : std::nullopt};
     if (const CQVCellSettings* settings = grid_.GetLineSettings(axis, line, sheet_)) {
       entry.settings = std::make_unique<CQVCellSettings>(*settings);
     }
@@ -134,7 +141,10 @@ class StoreJournal {
     }
     lines_.clear();
     cells_.clear();
-    if (shown_) grid_.MarkCacheForRebuild();
+    if (shown_) {
+      grid_.ForgetLineIndex();
+      grid_.MarkCacheForRebuild();
+    }
   }
 
  private:
@@ -143,6 +153,9 @@ class StoreJournal {
     int line = 0;
     std::unique_ptr<CQVCellSettings> settings;
     std::optional<int> type;
+    // The line's size and hidden flag, and those of a column's neighbour.
+    CQVGrid::LineSizeState size;
+    std::optional<CQVGrid::LineSizeState> neighbour;
   };
   struct CellEntry {
     CellPos cell;
@@ -172,6 +185,8 @@ class StoreJournal {
     }
     entry.settings.reset();
     if (shown_) grid_.ShownCellTypes().RestoreLineType(axis, line, entry.type);
+    if (entry.neighbour) grid_.RestoreLineSizeState(axis, *entry.neighbour, sheet_);
+    grid_.RestoreLineSizeState(axis, entry.size, sheet_);
   }
 
   void Restore(CellEntry& entry) {
@@ -236,7 +251,8 @@ void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int
 }
 
 void ForEachLineToStore(CQVGrid& grid, Axis axis, int first, int last, int sheet,
-                        const std::function<void(int)>& visit) {
+                        const std::function<void(int)>& visit,
+                        const std::function<void()>& settle) {
   const Walk walk = PlanWalk(grid, axis, first, last, sheet, Beyond::kSingleLine);
   RequireStorable(walk.Count());
   StoreUndoably(grid, sheet, walk.Count(), "lines", [&](StoreJournal& journal) {
@@ -244,6 +260,7 @@ void ForEachLineToStore(CQVGrid& grid, Axis axis, int first, int last, int sheet
       journal.NoteLine(axis, line);
       visit(line);
     });
+    if (settle) settle();
   });
 }
 

@@ -24,11 +24,13 @@ void RequireStorable(std::int64_t count);
 // could hold. A reversed span is empty.
 void ForEachLineToStore(const CQVGrid& grid, Axis axis, int first, int last, int sheet,
                         const std::function<void(int)>& visit);
-// A walk that stores: when memory runs out on the way, each line walked gets back its settings and
-// its class, and OutOfMemoryError says that nothing was stored. What a visit stores elsewhere, such
-// as a line's size, is not given back.
+// A walk that stores: when memory runs out on the way, each line walked gets back its settings, its
+// class, its size and whether it was hidden, and OutOfMemoryError says that nothing was stored.
+// `settle` runs after the last visit and is undone with the walk, such as the layout of lines that
+// changed size.
 void ForEachLineToStore(CQVGrid& grid, Axis axis, int first, int last, int sheet,
-                        const std::function<void(int)>& visit);
+                        const std::function<void(int)>& visit,
+                        const std::function<void()>& settle = {});
 // Column by column.
 void ForEachCellToStore(const CQVGrid& grid, const CellRange& block, int sheet,
                         const std::function<void(CellPos)>& visit);

@@ -216,6 +216,9 @@ TEST_F(LargeSheetTest, ASpanThatRunsOutOfMemoryOnTheWayChangesNothing) {
     std::function<void(const Value&)> call;
     const char* told;
   } cases[] = {
+      // Hiding needs the least, before the others have left the heap room to spare.
+      {"hiding the rows", [](const Value& s) { s.Call("Rows", 1, kRows).Call("Show", false); },
+       "There was not enough memory to store 1999999 lines"},
       {"the rows' CellType",
        [](const Value& s) { s.Call("Rows", 1, kRows).Put("CellType", kEditCell); },
        "There was not enough memory to store 1999999 lines at once, and nothing was changed."},
@@ -227,10 +230,15 @@ TEST_F(LargeSheetTest, ASpanThatRunsOutOfMemoryOnTheWayChangesNothing) {
       {"a range's FontBold",
        [](const Value& s) { s.Call("Range", 1, 1, kRows, 1).Put("FontBold", true); },
        "There was not enough memory to store 1999999 cells"},
+      {"the rows' height",
+       [](const Value& s) { s.Call("Rows", 1, kRows).Call("SetHeight", 30, 0); },
+       "There was not enough memory to store 1999999 lines"},
   };
   for (const auto& [name, call, expected] : cases) {
     SCOPED_TRACE(name);
-    grid.Open();
+    // Out of user mode, so that no event asks the host about each line: the memory that runs out
+    // is the control's.
+    grid.Open({.userMode = false});
     const Value sheet = grid.Call("Sheet", 0);
     sheet.Put("NumRows", kRows);
     sheet.Put("NumColumns", 5);
@@ -238,6 +246,8 @@ TEST_F(LargeSheetTest, ASpanThatRunsOutOfMemoryOnTheWayChangesNothing) {
     sheet.Call("Row", 4).Put("FontItalic", true);
     sheet.Call("Cell", 6, 1).Put("FontItalic", true);
     grid.Call("SetCellText", 7, 1, 0, "kept");
+    sheet.Call("Row", 8).Call("SetHeight", 40, 0);
+    sheet.Call("Row", 9).Call("Show", false);
     const Bytes before = Saved();
 
     AddressSpaceTaken taken(std::size_t{96} << 20);
@@ -249,6 +259,9 @@ TEST_F(LargeSheetTest, ASpanThatRunsOutOfMemoryOnTheWayChangesNothing) {
     EXPECT_EQ(sheet.Call("Cell", 3, 1).Get("CellType"), kOtherCell);
     EXPECT_EQ(sheet.Call("Cell", 5, 1).Get("FontBold"), false);
     EXPECT_EQ(sheet.Call("Cell", 6, 1).Get("FontItalic"), true);
+    EXPECT_EQ(sheet.Call("Row", 8).Call("GetHeight", 0), 40.0F);
+    EXPECT_EQ(sheet.Call("Row", 9).Call("IsHidden"), true);
+    EXPECT_EQ(sheet.Call("Row", 10).Call("IsHidden"), false);
     EXPECT_EQ(Saved(), before);
   }
   EXPECT_THAT(messages.Take(), testing::IsEmpty());

@@ -40,9 +40,12 @@ short LineObject::GetScreenIndex() const {
 void LineObject::Show(bool show) {
   const auto grid = Grid();
   const auto [first, last] = LinesOn(*grid, SheetIndex());
-  ForEachLineToStore(*grid, axis_, first, last, SheetIndex(),
-                     [&](int line) { grid->ShowLine(axis_, line, show, false, SheetIndex()); });
-  if (grid->IsCurrentSheet(SheetIndex())) grid->RecalcAndRedraw();
+  ForEachLineToStore(
+      *grid, axis_, first, last, SheetIndex(),
+      [&](int line) { grid->ShowLine(axis_, line, show, false, SheetIndex()); },
+      [&] {
+        if (grid->IsCurrentSheet(SheetIndex())) grid->RecalcAndRedraw();
+      });
 }
 
 bool LineObject::IsHidden() const {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "framework/com/com_error.h"
+#include "framework/memory_reserve.h"
 
 namespace qv {
 namespace {
@@ -30,11 +31,14 @@ HRESULT Classify(std::string* description) {
 }  // namespace
 
 HRESULT CurrentExceptionCode(std::string* description) noexcept {
+  HRESULT code = E_OUTOFMEMORY;
   try {
-    return Classify(description);
+    code = Classify(description);
   } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
   }
+  // Whatever ran out of memory has been given up by now.
+  if (code == E_OUTOFMEMORY) RenewMemoryReserve();
+  return code;
 }
 
 }  // namespace qv
