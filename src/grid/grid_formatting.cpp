@@ -133,17 +133,22 @@ void CQVGrid::FormatCells(const CellRange& block, const CQVCellSettings& change,
 
   const CQVCellSettings full = WithAutomaticsOff(change);
   const CellBorder& border = change.Get(kBorder);
-  ForEachCellToStore(*this, block, sheet, [&](CellPos cell) {
-    EditCell(*this, cell, sheet, [&](CQVCellSettings& settings) {
-      Merge(full, settings);
-      if (change.Has(kBorder) && border != kMixedBorder) {
-        settings.Set(kBorder, BorderOfPart(border, CellRange::Of(cell), block));
-      }
-    });
-  });
-  RegisterListOfCells(DataSource(), change.Get(kValidStringObject));
-  if (IsCurrentSheet(sheet)) RefreshCellObjects(*this, block);
-  GrowRowsToFont(*this, block.first.row, block.last.row, change, sheet);
+  // Rows that grow to a font are part of the change, and are undone with it.
+  ForEachCellToStore(
+      *this, block, sheet,
+      [&](CellPos cell) {
+        EditCell(*this, cell, sheet, [&](CQVCellSettings& settings) {
+          Merge(full, settings);
+          if (change.Has(kBorder) && border != kMixedBorder) {
+            settings.Set(kBorder, BorderOfPart(border, CellRange::Of(cell), block));
+          }
+        });
+      },
+      [&] {
+        RegisterListOfCells(DataSource(), change.Get(kValidStringObject));
+        if (IsCurrentSheet(sheet)) RefreshCellObjects(*this, block);
+        GrowRowsToFont(*this, block.first.row, block.last.row, change, sheet);
+      });
 }
 
 void CQVGrid::FormatLines(Axis axis, int first, int last, const CQVCellSettings& change,
@@ -152,19 +157,23 @@ void CQVGrid::FormatLines(Axis axis, int first, int last, const CQVCellSettings&
   if (!HasSheet(sheet)) return;
 
   const CQVCellSettings full = WithAutomaticsOff(change);
-  ForEachLineToStore(*this, axis, first, last, sheet, [&](int line) {
-    EditLine(*this, axis, line, sheet, [&](CQVCellSettings& settings) {
-      Merge(full, settings);
-      if (change.Has(kBorder)) {
-        settings.Set(kBorder, BorderOfLine(change.Get(kBorder), axis, line, first, last));
-      }
-    });
-  });
-  if (first <= last) RegisterListOfCells(DataSource(), change.Get(kValidStringObject));
-
   // Making cell objects and sizing rows both reach the host.
   const std::shared_ptr<void> alive = KeepAlive();
-  if (axis == Axis::Row) GrowRowsToFont(*this, first, last, change, sheet);
+  // Rows that grow to a font are part of the change, and are undone with it.
+  ForEachLineToStore(
+      *this, axis, first, last, sheet,
+      [&](int line) {
+        EditLine(*this, axis, line, sheet, [&](CQVCellSettings& settings) {
+          Merge(full, settings);
+          if (change.Has(kBorder)) {
+            settings.Set(kBorder, BorderOfLine(change.Get(kBorder), axis, line, first, last));
+          }
+        });
+      },
+      [&] {
+        if (first <= last) RegisterListOfCells(DataSource(), change.Get(kValidStringObject));
+        if (axis == Axis::Row) GrowRowsToFont(*this, first, last, change, sheet);
+      });
   if (!IsCurrentSheet(sheet)) return;
   if (NeedsNewCellObjects(axis, change)) {
     MarkCacheForRebuild();

@@ -275,7 +275,8 @@ void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int 
 }
 
 void ForEachCellToStore(CQVGrid& grid, const CellRange& block, int sheet,
-                        const std::function<void(CellPos)>& visit) {
+                        const std::function<void(CellPos)>& visit,
+                        const std::function<void()>& settle) {
   const PerAxis<Walk> walks = PlanWalk(grid, block, sheet, Beyond::kSingleLine);
   const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
   if (cells > 0) RequireStorable(cells);
@@ -284,6 +285,7 @@ void ForEachCellToStore(CQVGrid& grid, const CellRange& block, int sheet,
       journal.NoteCell(cell);
       visit(cell);
     });
+    if (settle) settle();
   });
 }
 

@@ -39,7 +39,8 @@ void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int 
                                const std::function<void(CellPos)>& visit);
 // Walks that store, and are undone as the walk of lines above is.
 void ForEachCellToStore(CQVGrid& grid, const CellRange& block, int sheet,
-                        const std::function<void(CellPos)>& visit);
+                        const std::function<void(CellPos)>& visit,
+                        const std::function<void()>& settle = {});
 void ForEachCellInReadingOrder(CQVGrid& grid, const CellRange& block, int sheet,
                                const std::function<void(CellPos)>& visit);
 

@@ -227,6 +227,9 @@ TEST_F(LargeSheetTest, ASpanThatRunsOutOfMemoryOnTheWayChangesNothing) {
       {"a range's CellType",
        [](const Value& s) { s.Call("Range", 1, 1, kRows, 1).Put("CellType", kEditCell); },
        "There was not enough memory to store 1999999 cells"},
+      {"the rows' FontSize, which the rows grow to",
+       [](const Value& s) { s.Call("Rows", 1, kRows).Put("FontSize", 30); },
+       "There was not enough memory to store 1999999 lines"},
       {"a range's FontBold",
        [](const Value& s) { s.Call("Range", 1, 1, kRows, 1).Put("FontBold", true); },
        "There was not enough memory to store 1999999 cells"},
@@ -242,6 +245,8 @@ TEST_F(LargeSheetTest, ASpanThatRunsOutOfMemoryOnTheWayChangesNothing) {
     const Value sheet = grid.Call("Sheet", 0);
     sheet.Put("NumRows", kRows);
     sheet.Put("NumColumns", 5);
+    // Measured in points, rows grow to the size of a font set in them.
+    sheet.Put("RowColUnits", 1);
     sheet.Call("Row", 3).Put("CellType", kOtherCell);
     sheet.Call("Row", 4).Put("FontItalic", true);
     sheet.Call("Cell", 6, 1).Put("FontItalic", true);
