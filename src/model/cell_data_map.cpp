@@ -231,7 +231,7 @@ void CCellDataMap::RemoveContextMenu(const CQVContextMenu& menu) {
 
 void CCellDataMap::LoadGridSettings(const std::string& name) {
   const std::optional<ByteView> resource = FindSettingsResource(name);
-  TakeContentsOf(*(resource ? ReadDataModel(*resource) : ReadDataModel(ReadFileBytes(name))));
+  TakeContentsOf(*(resource ? ReadDataModel(*resource) : ReadDataModelFromFile(name)));
 }
 
 void CCellDataMap::TakeContentsOf(CCellDataMap& other) {
@@ -312,6 +312,12 @@ void WriteDataModel(const CQVDataSource& source, const std::function<void(ByteVi
 
 std::unique_ptr<CCellDataMap> ReadDataModel(ByteView bytes) {
   ArchiveReader archive(bytes);
+  return archive.ReadOwned<CCellDataMap>();
+}
+
+std::unique_ptr<CCellDataMap> ReadDataModelFromFile(const std::string& path) {
+  FileReader file(path);
+  ArchiveReader archive(file.Size(), [&file](std::span<std::uint8_t> piece) { file.Read(piece); });
   return archive.ReadOwned<CCellDataMap>();
 }
 

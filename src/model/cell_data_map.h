@@ -83,5 +83,8 @@ std::vector<std::uint8_t> WriteDataModel(const CQVDataSource& source);
 void WriteDataModel(const CQVDataSource& source,
                     const std::function<void(std::span<const std::uint8_t>)>& sink);
 std::unique_ptr<CCellDataMap> ReadDataModel(std::span<const std::uint8_t> bytes);
+// The same from a file, read in pieces as the model is built, so that the file is never held whole
+// beside it. Throws FileException too.
+std::unique_ptr<CCellDataMap> ReadDataModelFromFile(const std::string& path);
 
 }  // namespace qv

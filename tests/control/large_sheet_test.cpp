@@ -127,7 +127,7 @@ TEST_F(LargeSheetTest, ASpanRefusedForItsSizeIsToldAndChangesNothing) {
 }
 
 // The span that a 32-bit host can store at once fits its address space, and one too large for
-// what is left of it is refused before anything changes.
+// what is left of it is refused before anything changes. What the host holds, it saves and loads.
 TEST_F(LargeSheetTest, TypedSpansUpToTheBuildsLimitAreStoredAndNoMoreThanMemoryHolds) {
   constexpr int kLimit = sizeof(void*) == 4 ? 1 << 21 : 1 << 23;
   const Value sheet = grid.Call("Sheet", 0);
@@ -142,7 +142,8 @@ TEST_F(LargeSheetTest, TypedSpansUpToTheBuildsLimitAreStoredAndNoMoreThanMemoryH
   EXPECT_EQ(sheet.Get("NumRows"), 10 + kLimit);
   EXPECT_EQ(sheet.Call("Cell", kLimit, 1).Get("CellType"), kEditCell);
   // Span after span, until a 32-bit host's memory runs out: each is stored whole or refused whole.
-  for (int spans = 1, rows = 10 + kLimit; sizeof(void*) == 4 && spans < 8; ++spans) {
+  int rows = 10 + kLimit;
+  for (int spans = 1; sizeof(void*) == 4 && spans < 8; ++spans) {
     const HRESULT result = ErrorOf([&] { sheet.Call("InsertRow", 2, kLimit, kEditCell); });
     if (result != S_OK) {
       EXPECT_EQ(result, E_OUTOFMEMORY);
@@ -163,14 +164,18 @@ TEST_F(LargeSheetTest, TypedSpansUpToTheBuildsLimitAreStoredAndNoMoreThanMemoryH
   EXPECT_GT(stream->total, fileSize);
   EXPECT_EQ(stream->total, sizeMax);
 
-  // Such a file has no room beside its model in a 32-bit host: its load fails, tells and changes
-  // nothing.
+  // What it saved, it loads again: the file is read in pieces as the model is built, so that only
+  // the model needs room.
   grid.Close();
   grid.Open();
   messages.Take();
-  EXPECT_EQ(ErrorOf([&] { grid.Call("LoadGridSettings", file); }), E_OUTOFMEMORY);
-  EXPECT_EQ(messages.Take().size(), 1U);
-  EXPECT_EQ(grid.Call("Sheet", 0).Get("NumRows"), 2);
+  EXPECT_EQ(ErrorOf([&] { grid.Call("LoadGridSettings", file); }), S_OK);
+  const Value loaded = grid.Call("Sheet", 0);
+  EXPECT_EQ(loaded.Get("NumRows"), rows);
+  // Every span went in at row 2, above the eight rows that the sheet had from there on.
+  EXPECT_EQ(loaded.Call("Cell", rows - 9, 1).Get("CellType"), kEditCell);
+  EXPECT_EQ(loaded.Call("Cell", rows - 8, 1).Get("CellType"), 0);
+  EXPECT_THAT(messages.Take(), testing::IsEmpty());
 }
 
 #ifndef _WIN64
@@ -309,8 +314,7 @@ TEST_F(LargeSheetTest, AStreamSaveIsWrittenInPiecesAsTheWholeArchive) {
 }
 
 #ifndef _WIN64
-// A settings file is read whole before its model is built beside it, and a 32-bit host still has
-// room for one of some 2,000,000 typed rows.
+// A file of some 2,000,000 typed rows, saved in a 32-bit host, loads back whole.
 TEST_F(LargeSheetTest, AFileOfTwoMillionTypedRowsLoadsBack) {
   const Value sheet = grid.Call("Sheet", 0);
   sheet.Put("NumRows", 10);

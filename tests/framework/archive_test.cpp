@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "support/archive_bytes.h"
 
 namespace qv {
@@ -36,6 +39,33 @@ struct Nest : ArchiveObject {
   }
 };
 constinit const RuntimeClass Nest::kClass = RuntimeClass::Of<Nest>("Nest", 1);
+
+// An archive as a file gives it: `size` of its bytes (all, unless it is cut short), in the pieces
+// that the reader asks for.
+class PieceSource {
+ public:
+  explicit PieceSource(const Bytes& bytes, std::size_t size = SIZE_MAX)
+      : bytes_(bytes), size_(std::min(size, bytes.size())) {}
+
+  ArchiveReader Reader(std::size_t piece) {
+    return {size_,
+            [this](std::span<std::uint8_t> into) {
+              if (into.size() > size_ - at_) throw std::logic_error("Read past the end");
+              std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), into.size(),
+                          into.begin());
+              at_ += into.size();
+              largest_ = std::max(largest_, into.size());
+            },
+            piece};
+  }
+  std::size_t Largest() const { return largest_; }
+
+ private:
+  const Bytes& bytes_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+  std::size_t largest_ = 0;
+};
 
 class ArchiveTest : public testing::Test {
  protected:
@@ -178,6 +208,99 @@ TEST_F(ArchiveTest, DamagedInputIsRefused) {
     ArchiveReader reader(archive);
     reader.ReadOwned<Leaf>();
     EXPECT_THROW(read(reader), ArchiveException) << what;
+    PieceSource source(archive);
+    ArchiveReader inPieces = source.Reader(3);
+    inPieces.ReadOwned<Leaf>();
+    EXPECT_THROW(read(inPieces), ArchiveException) << what << ", in pieces";
+  }
+}
+
+// Strings about each length boundary and each piece, lists, objects and numbers, read back into a
+// trace of what was read.
+Bytes Mixed() {
+  ArchiveWriter writer;
+  const auto shared = std::make_shared<Twig>();
+  for (const std::size_t length : {0, 3, 254, 255, 300, 0xFFFE, 0x10001, 0x30000}) {
+    writer.WriteString(std::string(length, static_cast<char>('a' + length % 26)));
+    writer.WriteOwned(Leaf());
+    writer.WriteShared(shared);
+    writer.WriteDouble(static_cast<double>(length) / 4);
+  }
+  writer.WriteStringList({"x", std::string(70000, 'y'), ""});
+  writer.WriteOwned(Twig());
+  writer.WriteShared(nullptr);
+  writer.WriteDword(3);
+  return writer.Data();
+}
+
+std::vector<std::string> Trace(ArchiveReader& reader) {
+  std::vector<std::string> trace;
+  const auto note = [&](std::string what) {
+    trace.push_back(std::move(what) + " " + std::to_string(reader.Remaining()));
+  };
+  std::shared_ptr<ArchiveObject> first;
+  for (int part = 0; part < 8; ++part) {
+    const std::string text = reader.ReadString();
+    note(std::to_string(text.size()) + text.substr(0, 1) + text.substr(text.size() / 2, 1));
+    note(std::string(reader.ReadOwned<Leaf>()->GetRuntimeClass().name));
+    const auto shared = reader.ReadShared();
+    if (!first) first = shared;
+    note(shared == first ? "same" : "another");
+    note(std::to_string(reader.ReadDouble()));
+  }
+  for (const std::string& text : reader.ReadStringList()) note(std::to_string(text.size()));
+  note(std::string(reader.ReadOwned<Leaf>()->GetRuntimeClass().name));
+  note(reader.ReadShared() == nullptr ? "null" : "object");
+  note(std::to_string(reader.ReadDword()));
+  return trace;
+}
+
+// A file is read in pieces as its records are read, and gives what the bytes in memory give.
+TEST_F(ArchiveTest, AnArchiveInPiecesReadsAsTheWholeDoes) {
+  const Bytes bytes = Mixed();
+  ArchiveReader whole(bytes);
+  const std::vector<std::string> expected = Trace(whole);
+  ASSERT_EQ(whole.Remaining(), 0U);
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{64},
+                                  ArchiveReader::kSourcePiece}) {
+    PieceSource source(bytes);
+    ArchiveReader reader = source.Reader(piece);
+    EXPECT_EQ(reader.Remaining(), bytes.size());
+    EXPECT_EQ(Trace(reader), expected) << piece;
+    EXPECT_EQ(reader.Remaining(), 0U);
+    // Only a string larger than a piece is taken at once.
+    EXPECT_LE(source.Largest(), std::max<std::size_t>(piece, 0x30000)) << piece;
+  }
+  PieceSource source(bytes);
+  ArchiveReader reader = source.Reader(ArchiveReader::kSourcePiece);
+  reader.ReadString();
+  EXPECT_EQ(source.Largest(), ArchiveReader::kSourcePiece);
+}
+
+TEST_F(ArchiveTest, AnArchiveInPiecesThatIsCutShortIsRefused) {
+  const Bytes bytes = Mixed();
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{300}, ArchiveReader::kSourcePiece + 1,
+        bytes.size() / 2, bytes.size() - 4, bytes.size() - 1}) {
+    for (const std::size_t piece : {std::size_t{3}, ArchiveReader::kSourcePiece}) {
+      PieceSource source(bytes, size);
+      ArchiveReader reader = source.Reader(piece);
+      EXPECT_THROW(Trace(reader), ArchiveException) << size << " bytes in pieces of " << piece;
+    }
+  }
+}
+
+// A count is held against what is left of the file, not of the piece in hand.
+TEST_F(ArchiveTest, ACountInPiecesIsCheckedAgainstTheRestOfTheArchive) {
+  for (const std::uint32_t count : {0x4000U, 0x4001U, 0xFFFFFFFFU}) {
+    const Bytes bytes = HandBytes().I32({count}).Then(Bytes(4 * 0x4000));
+    PieceSource source(bytes);
+    ArchiveReader reader = source.Reader(16);
+    if (count == 0x4000U) {
+      EXPECT_EQ(reader.ReadCount32(4), count);
+    } else {
+      EXPECT_THROW(reader.ReadCount32(4), ArchiveException) << count;
+    }
   }
 }
 

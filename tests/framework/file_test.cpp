@@ -34,6 +34,23 @@ TEST(FileTest, AFailedWriteLeavesTheOldFileAndNothingElse) {
   EXPECT_EQ(folder.Files(), Names{"a.qvs"});
 }
 
+TEST(FileTest, AFileReadInPiecesEndsWhereItEnds) {
+  const test::TempFolder folder;
+  const std::string path = folder.Path("a.qvs");
+  WriteFileBytes(path, Bytes{1, 2, 3, 4, 5});
+  FileReader file(path);
+  EXPECT_EQ(file.Size(), 5U);
+  Bytes first(2);
+  Bytes rest(4);
+  file.Read(first);
+  EXPECT_EQ(first, (Bytes{1, 2}));
+  EXPECT_THROW(file.Read(rest), FileException);
+  for (const std::string& device :
+       {std::string("CON"), std::string("\\\\.\\pipe\\a"), std::string("CON\0.qvs", 8)}) {
+    EXPECT_THROW(FileReader{device}, FileException) << device;
+  }
+}
+
 TEST(FileTest, MissingFilesAndFoldersThrow) {
   const test::TempFolder folder;
   EXPECT_THROW(ReadFileBytes(folder.Path("none")), FileException);

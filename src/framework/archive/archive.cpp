@@ -1,5 +1,6 @@
 #include "framework/archive/archive.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "framework/scope.h"
@@ -124,11 +125,26 @@ void ArchiveWriter::WriteShared(const std::shared_ptr<const ArchiveObject>& obje
   }
 }
 
-ByteView ArchiveReader::ReadRaw(std::size_t size) {
-  if (size > rest_.size()) throw ArchiveException("The archive ends too early");
-  const ByteView bytes = rest_.first(size);
-  rest_ = rest_.subspan(size);
-  return bytes;
+ArchiveReader::ArchiveReader(std::size_t size, Source source, std::size_t piece)
+    : source_(std::move(source)), unfetched_(size), piece_(std::max<std::size_t>(piece, 1)) {}
+
+void ArchiveReader::Fetch(std::size_t size) {
+  if (size > Remaining()) throw ArchiveException("The archive ends too early");
+  // A read larger than a piece gets a buffer of its own size, which the next piece gives back.
+  const std::size_t wanted = std::max(size, piece_);
+  const std::size_t kept = rest_.size();
+  if (buffer_.size() != wanted && (buffer_.size() < wanted || size <= piece_)) {
+    Bytes buffer(wanted);
+    if (kept > 0) std::memcpy(buffer.data(), rest_.data(), kept);
+    buffer_ = std::move(buffer);
+  } else if (kept > 0) {
+    std::memmove(buffer_.data(), rest_.data(), kept);
+  }
+  const std::size_t fetched = std::min(buffer_.size() - kept, unfetched_);
+  rest_ = ByteView(buffer_).first(kept);
+  source_({buffer_.data() + kept, fetched});
+  unfetched_ -= fetched;
+  rest_ = ByteView(buffer_).first(kept + fetched);
 }
 
 std::string ArchiveReader::ReadString() {

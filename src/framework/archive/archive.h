@@ -1,5 +1,6 @@
 // The binary archive: little-endian numbers, counted strings and lists, and objects with their
-// class. An archive is built in memory and read from memory; file.h moves it to and from disk.
+// class. An archive is built and read in memory, or handed on and taken in pieces; file.h moves it
+// to and from disk.
 #pragma once
 
 #include <cstddef>
@@ -85,18 +86,32 @@ class ArchiveWriter {
 // Trusts nothing that it reads: whatever is truncated or malformed throws ArchiveException.
 class ArchiveReader {
  public:
+  // Fills the whole of the span that it is given with the next bytes of the archive, or throws.
+  using Source = std::function<void(std::span<std::uint8_t>)>;
+  static constexpr std::size_t kSourcePiece = std::size_t{1} << 16;
+
   // The bytes must outlive the reader.
   explicit ArchiveReader(ByteView bytes) : rest_(bytes) {}
   explicit ArchiveReader(Bytes&&) = delete;
+  // Takes the `size` bytes of an archive from `source` in pieces of about `piece` bytes as they are
+  // read, so that they never have to be held whole.
+  ArchiveReader(std::size_t size, Source source, std::size_t piece = kSourcePiece);
 
-  std::size_t Remaining() const { return rest_.size(); }
+  // What is still to be read, here and in the source.
+  std::size_t Remaining() const { return rest_.size() + unfetched_; }
 
   std::uint8_t ReadByte() { return Read<std::uint8_t>(); }
   std::uint16_t ReadWord() { return Read<std::uint16_t>(); }
   std::int32_t ReadInt() { return Read<std::int32_t>(); }
   std::uint32_t ReadDword() { return Read<std::uint32_t>(); }
   double ReadDouble() { return Read<double>(); }
-  ByteView ReadRaw(std::size_t size);
+  // The view holds until the next read. However large, it is one piece.
+  ByteView ReadRaw(std::size_t size) {
+    if (size > rest_.size()) Fetch(size);
+    const ByteView bytes = rest_.first(size);
+    rest_ = rest_.subspan(size);
+    return bytes;
+  }
   std::string ReadString();
   // Both refuse a count of more elements than the remaining bytes could hold, given the size of
   // the smallest possible element.
@@ -170,6 +185,8 @@ class ArchiveReader {
     std::memcpy(&value, ReadRaw(sizeof value).data(), sizeof value);
     return value;
   }
+  // Makes the next `size` bytes lie in one piece at the front of rest_.
+  void Fetch(std::size_t size);
   std::size_t CheckedCount(std::size_t count, std::size_t elementSize) const;
   Tag ReadTag(const RuntimeClass* expected);
   const RuntimeClass& ReadNewClass(const RuntimeClass* expected);
@@ -179,6 +196,11 @@ class ArchiveReader {
   void ReadRecord(ArchiveObject& object);
 
   ByteView rest_;
+  // Only a reader over a source has these. rest_ then lies in buffer_.
+  Source source_;
+  std::size_t unfetched_ = 0;
+  std::size_t piece_ = kSourcePiece;
+  Bytes buffer_;
   std::vector<Entry> entries_;
   ArchiveObject* context_ = nullptr;
   int depth_ = 0;

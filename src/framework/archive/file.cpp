@@ -109,23 +109,30 @@ bool IsOpenablePath(const std::string& path) {
   return path.size() <= kMaxUrlLength && !(EqualsNoCase(scheme, "file") && NamesDevice(path));
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+FileReader::FileReader(const std::string& path) : path_(path) {
   if (!IsOpenablePath(path)) ThrowFileError("Cannot open ", path, ERROR_BAD_PATHNAME);
-  const KernelHandle file =
-      Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  file_ = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
   LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.Get(), &size)) ThrowFileError("Cannot open ", path);
+  if (!file_ || !GetFileSizeEx(file_.Get(), &size)) ThrowFileError("Cannot open ", path);
   if (size.QuadPart > INT32_MAX) ThrowFileError("Cannot read ", path, ERROR_FILE_TOO_LARGE);
+  size_ = size.LowPart;
+}
 
-  std::vector<std::uint8_t> bytes(size.LowPart);
-  for (std::size_t done = 0; done < bytes.size();) {
+void FileReader::Read(std::span<std::uint8_t> into) {
+  while (!into.empty()) {
     DWORD read = 0;
-    if (!ReadFile(file.Get(), &bytes[done], TransferSize(bytes.size() - done), &read, nullptr)) {
-      ThrowFileError("Cannot read ", path);
+    if (!ReadFile(file_.Get(), into.data(), TransferSize(into.size()), &read, nullptr)) {
+      ThrowFileError("Cannot read ", path_);
     }
-    if (read == 0) ThrowFileError("Cannot read ", path, ERROR_HANDLE_EOF);
-    done += read;
+    if (read == 0) ThrowFileError("Cannot read ", path_, ERROR_HANDLE_EOF);
+    into = into.subspan(read);
   }
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  FileReader file(path);
+  std::vector<std::uint8_t> bytes(file.Size());
+  file.Read(bytes);
   return bytes;
 }
 

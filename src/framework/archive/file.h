@@ -1,6 +1,7 @@
-// Whole files, read into memory and written so that a failure never damages the old contents.
+// Files, read whole or in pieces, and written so that a failure never damages the old contents.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "framework/archive/archive_error.h"
+#include "framework/handle.h"
 
 namespace qv {
 
@@ -15,8 +17,23 @@ namespace qv {
 // block whoever reads it, for a path longer than the system takes, and for one with a NUL in it.
 bool IsOpenablePath(const std::string& path);
 
-// Reads a file that others may hold open. Throws FileException, also for a path that is not
-// openable.
+// A file that others may hold open, read from its start in pieces. Throws FileException, also for
+// a path that is not openable.
+class FileReader {
+ public:
+  explicit FileReader(const std::string& path);
+
+  std::size_t Size() const { return size_; }
+  // Fills `into` with the next bytes of the file; throws where the file ends first.
+  void Read(std::span<std::uint8_t> into);
+
+ private:
+  std::string path_;
+  KernelHandle file_;
+  std::size_t size_ = 0;
+};
+
+// Reads a whole file, as FileReader does.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
 // Writes a new file beside `path` and renames it over the old one. Throws FileException, also for
