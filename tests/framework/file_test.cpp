@@ -51,6 +51,29 @@ TEST(FileTest, AFileReadInPiecesEndsWhereItEnds) {
   }
 }
 
+// A file past 2 GB, which a 64-bit host can save, is read in pieces; whole, it is refused.
+TEST(FileTest, AFilePastTwoGigabytesIsReadInPiecesOnly) {
+  const test::TempFolder folder;
+  const std::string path = folder.Path("large.qvs");
+  constexpr std::int64_t kSize = (std::int64_t{1} << 31) + 3;
+  {
+    // Sparse: the bytes are zeros that take no room.
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end{};
+    end.QuadPart = kSize;
+    EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+  }
+  EXPECT_THROW(ReadFileBytes(path), FileException);
+  FileReader file(path);
+  EXPECT_EQ(static_cast<std::int64_t>(file.Size()), kSize);
+  Bytes first(4, 1);
+  file.Read(first);
+  EXPECT_EQ(first, Bytes(4, 0));
+}
+
 TEST(FileTest, MissingFilesAndFoldersThrow) {
   const test::TempFolder folder;
   EXPECT_THROW(ReadFileBytes(folder.Path("none")), FileException);

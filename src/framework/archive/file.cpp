@@ -114,8 +114,10 @@ FileReader::FileReader(const std::string& path) : path_(path) {
   file_ = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
   LARGE_INTEGER size{};
   if (!file_ || !GetFileSizeEx(file_.Get(), &size)) ThrowFileError("Cannot open ", path);
-  if (size.QuadPart > INT32_MAX) ThrowFileError("Cannot read ", path, ERROR_FILE_TOO_LARGE);
-  size_ = size.LowPart;
+  // Read in pieces, a file is limited only by what this build can count.
+  const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
+  size_ = static_cast<std::size_t>(bytes);
+  if (size_ != bytes) ThrowFileError("Cannot read ", path, ERROR_FILE_TOO_LARGE);
 }
 
 void FileReader::Read(std::span<std::uint8_t> into) {
@@ -131,6 +133,7 @@ void FileReader::Read(std::span<std::uint8_t> into) {
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   FileReader file(path);
+  if (file.Size() > INT32_MAX) ThrowFileError("Cannot read ", path, ERROR_FILE_TOO_LARGE);
   std::vector<std::uint8_t> bytes(file.Size());
   file.Read(bytes);
   return bytes;

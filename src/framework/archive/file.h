@@ -33,7 +33,7 @@ class FileReader {
   std::size_t size_ = 0;
 };
 
-// Reads a whole file, as FileReader does.
+// Reads a whole file, as FileReader does, up to 2 GB.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
 // Writes a new file beside `path` and renames it over the old one. Throws FileException, also for
