@@ -225,6 +225,22 @@ void StoreUndoably(CQVGrid& grid, int sheet, std::int64_t count, const char* wha
   }
 }
 
+// The cells of a block, a line of `outer` at a time, stored undoably; `settle` as for lines.
+void WalkCellsToStore(CQVGrid& grid, const CellRange& block, int sheet, Axis outer,
+                      const std::function<void(CellPos)>& visit,
+                      const std::function<void()>& settle) {
+  const PerAxis<Walk> walks = PlanWalk(grid, block, sheet, Beyond::kSingleLine);
+  const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
+  if (cells > 0) RequireStorable(cells);
+  StoreUndoably(grid, sheet, cells, "cells", [&](StoreJournal& journal) {
+    WalkCells(walks, outer, [&](CellPos cell) {
+      journal.NoteCell(cell);
+      visit(cell);
+    });
+    if (settle) settle();
+  });
+}
+
 }  // namespace
 
 void RequireStorable(std::int64_t count) {
@@ -277,29 +293,12 @@ void ForEachCellInReadingOrder(const CQVGrid& grid, const CellRange& block, int 
 void ForEachCellToStore(CQVGrid& grid, const CellRange& block, int sheet,
                         const std::function<void(CellPos)>& visit,
                         const std::function<void()>& settle) {
-  const PerAxis<Walk> walks = PlanWalk(grid, block, sheet, Beyond::kSingleLine);
-  const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
-  if (cells > 0) RequireStorable(cells);
-  StoreUndoably(grid, sheet, cells, "cells", [&](StoreJournal& journal) {
-    WalkCells(walks, Axis::Column, [&](CellPos cell) {
-      journal.NoteCell(cell);
-      visit(cell);
-    });
-    if (settle) settle();
-  });
+  WalkCellsToStore(grid, block, sheet, Axis::Column, visit, settle);
 }
 
 void ForEachCellInReadingOrder(CQVGrid& grid, const CellRange& block, int sheet,
                                const std::function<void(CellPos)>& visit) {
-  const PerAxis<Walk> walks = PlanWalk(grid, block, sheet, Beyond::kSingleLine);
-  const std::int64_t cells = walks.rows.Count() * walks.columns.Count();
-  if (cells > 0) RequireStorable(cells);
-  StoreUndoably(grid, sheet, cells, "cells", [&](StoreJournal& journal) {
-    WalkCells(walks, Axis::Row, [&](CellPos cell) {
-      journal.NoteCell(cell);
-      visit(cell);
-    });
-  });
+  WalkCellsToStore(grid, block, sheet, Axis::Row, visit, {});
 }
 
 CellRange CutToSheet(const CQVGrid& grid, const CellRange& block, int sheet) {
